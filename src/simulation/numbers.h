@@ -1,0 +1,57 @@
+#pragma once
+// Small numeric helpers shared by every layer: the program's own pi, its rounding
+// rules and its reading of numeric text.
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string_view>
+
+namespace ants {
+
+// The program writes pi as 3.1415926 everywhere; results depend on it.
+inline constexpr double kPi = 3.1415926;
+
+// Largest value of the 16-bit counters (population, ant and food counts, cells).
+inline constexpr int kCounterMax = std::numeric_limits<int16_t>::max();
+
+// Round half to even (2.5 -> 2, 3.5 -> 4). Relies on the default rounding mode.
+inline double RoundHalfEven(double value) { return std::nearbyint(value); }
+
+// Round half to even into a 16-bit integer, saturating instead of overflowing.
+inline int16_t RoundToInt16(double value) {
+  const double rounded = RoundHalfEven(value);
+  if (!(rounded >= -32768.0)) return std::isnan(rounded) ? int16_t{0} : int16_t{-32768};
+  if (rounded > 32767.0) return int16_t{32767};
+  return static_cast<int16_t>(rounded);
+}
+
+// Round half to even into a 32-bit integer, saturating instead of overflowing.
+inline int32_t RoundToInt32(double value) {
+  const double rounded = RoundHalfEven(value);
+  if (!(rounded >= -2147483648.0)) return std::isnan(rounded) ? 0 : INT32_MIN;
+  if (rounded > 2147483647.0) return INT32_MAX;
+  return static_cast<int32_t>(rounded);
+}
+
+// Min and Max as the program defines them: on equal values both return b.
+inline double Min(double a, double b) { return a < b ? a : b; }
+inline double Max(double a, double b) { return a > b ? a : b; }
+
+// Packed colour R + 256 G + 65536 B, kept in a double as the records do.
+inline double Rgb(int red, int green, int blue) {
+  return static_cast<double>(red) + 256.0 * green + 65536.0 * blue;
+}
+
+// True when the whole text (spaces around it allowed) is one decimal number:
+// optional sign, digits with an optional decimal point, optional exponent.
+bool IsNumeric(std::string_view text);
+
+// The value of a text that IsNumeric accepts; 0 otherwise.
+double NumericValue(std::string_view text);
+
+// Decimal text of a whole or fractional number without a leading space; a whole
+// value prints without a decimal point (3.0 -> "3").
+std::string NumberText(double value);
+
+}  // namespace ants

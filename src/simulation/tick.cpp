@@ -1,0 +1,61 @@
+#include "simulation/tick.h"
+
+#include "simulation/ant_step.h"
+#include "simulation/births.h"
+#include "simulation/colony_upkeep.h"
+#include "simulation/food_phase.h"
+#include "simulation/trace_upkeep.h"
+
+namespace ants {
+
+namespace {
+
+// Each ant is drawn just before its own step. Both loop bounds are taken when the
+// loop starts; nothing in the loop adds or removes ants or nests.
+void AntLoop(World& world, RandomSource& random, TickDrawing* drawing) {
+  const int nestCount = world.NestCount;
+  for (int k = 0; k < nestCount; ++k) {
+    const int antCount = world.Nests[k].AntCount;
+    for (int i = 0; i < antCount; ++i) {
+      if (drawing != nullptr) drawing->DrawAnt(world, k, i);
+      Nest& nest = world.Nests[k];
+      Ant& ant = nest.Ants[i];
+      // An attacked ant shows red until it has been drawn once.
+      if (world.ShowAnts != 0) ant.Colour = nest.Colour;
+      if (ant.Vitality > 0.0 && world.Running) AntStep(world, random, k, i);
+    }
+  }
+}
+
+}  // namespace
+
+void Timer1_Timer(World& world, RandomSource& random, const TickHooks& hooks) {
+  if (!world.TimerEnabled || world.Grid.Empty()) return;
+  TickDrawing* drawing = hooks.Drawing;
+
+  random.Reseed();
+  if (drawing != nullptr) drawing->ClearViews(world);
+  if (world.Tool == 3 && world.MouseHeld && hooks.Hold != nullptr) hooks.Hold->RemoveAntsBrush(world);
+  if (world.Running) FightPhase(world, random);
+  if (world.Running) UpkeepPhase(world, random);
+  FoodPhase(world, random, hooks.Hold);
+  CellPass(world, drawing);
+  if (drawing != nullptr) {
+    drawing->DrawBricks(world);
+    drawing->DrawNests(world);
+    drawing->DrawFood(world);
+  }
+  AntLoop(world, random, drawing);
+  if (world.Population == kPopulationPause) {
+    if (hooks.Notices != nullptr) {
+      hooks.Notices->PopulationLimitReached(world);
+    } else {
+      world.Running = !world.Running;
+    }
+  }
+  if (drawing != nullptr) drawing->DrawFrames(world);
+  if (world.Running) BirthPhase(world, random);
+  if (drawing != nullptr) drawing->DrawStatus(world);
+}
+
+}  // namespace ants

@@ -1,0 +1,51 @@
+#pragma once
+// What the tick reaches outside the simulation: the drawing passes, the mouse tools'
+// hold actions and the population-limit notice. The windows implement them; a
+// headless run passes none, and the tick then draws nothing and acts alone.
+
+#include "simulation/world.h"
+
+namespace ants {
+
+// The drawing passes, called in the tick's fixed order. They read the world only.
+class TickDrawing {
+ public:
+  virtual ~TickDrawing() = default;
+  virtual void ClearViews(const World& /*world*/) {}
+  // One cell of the cell pass, after its trace is clamped and coloured and before
+  // it fades. Called only for cells with a trace or ants.
+  virtual void DrawCell(const World& /*world*/, int /*column*/, int /*row*/) {}
+  virtual void DrawBricks(const World& /*world*/) {}
+  virtual void DrawNests(const World& /*world*/) {}
+  virtual void DrawFood(const World& /*world*/) {}
+  // One ant, just before its step, so the view shows it where the step starts.
+  virtual void DrawAnt(const World& /*world*/, int /*nest*/, int /*ant*/) {}
+  virtual void DrawFrames(const World& /*world*/) {}
+  virtual void DrawStatus(const World& /*world*/) {}
+};
+
+// The mouse tools' actions that repeat on every tick while a button is held.
+class HoldActions {
+ public:
+  virtual ~HoldActions() = default;
+  // Remove-ants tool held: before the fights.
+  virtual void RemoveAntsBrush(World& /*world*/) {}
+  // Food tool held: for each source f at the start of its food-phase pass.
+  virtual void FoodBrush(World& /*world*/, int /*food*/) {}
+};
+
+class TickNotices {
+ public:
+  virtual ~TickNotices() = default;
+  // The population stands at the pause limit. The window shows its message and
+  // then presses Play/Pause; this default only toggles Running.
+  virtual void PopulationLimitReached(World& world) { world.Running = !world.Running; }
+};
+
+struct TickHooks {
+  TickDrawing* Drawing = nullptr;
+  HoldActions* Hold = nullptr;
+  TickNotices* Notices = nullptr;
+};
+
+}  // namespace ants

@@ -1,0 +1,51 @@
+#include "simulation/trace_upkeep.h"
+
+#include "simulation/numbers.h"
+#include "simulation/world_queries.h"
+
+namespace ants {
+
+double OdorColourOf(double odor, double foodTraceStrength, double nestTraceStrength) {
+  double red, green, blue;
+  if (odor > 0.0) {
+    red = odor * -69.0 / foodTraceStrength + 185.0;
+    green = odor * -32.0 / foodTraceStrength + 200.0;
+    blue = odor * -29.0 / foodTraceStrength + 145.0;
+  } else {
+    red = odor * -61.0 / -nestTraceStrength + 200.0;
+    green = odor * -43.0 / -nestTraceStrength + 172.0;
+    blue = odor * -42.0 / -nestTraceStrength + 145.0;
+  }
+  return Rgb(RoundToInt32(red), RoundToInt32(green), RoundToInt32(blue));
+}
+
+void CellPass(World& world, TickDrawing* drawing) {
+  const double foodStrength = world.Settings.FoodTraceStrength;
+  const double nestStrength = world.Settings.NestTraceStrength;
+  for (int column = 1; column <= world.GridX; ++column) {
+    for (int row = 1; row <= world.GridY; ++row) {
+      TerrainCell& cell = world.Grid(column, row);
+      if (cell.ObjectCount > 0 && CellHasObject(world, kPlasterBrick, column, row)) {
+        cell.Odor = 0.0;
+        cell.OdorCode = OdorCodeValue::NoColony();
+      }
+      if (cell.Odor != 0.0 || cell.AntCount != 0) {
+        if (cell.Odor > foodStrength) cell.Odor = foodStrength;
+        if (cell.Odor < -nestStrength) cell.Odor = -nestStrength;
+        cell.OdorColour = OdorColourOf(cell.Odor, foodStrength, nestStrength);
+        if (drawing != nullptr) drawing->DrawCell(world, column, row);
+        // Fading moves by whole units, so a trace of 0.5 swings to -0.5 and back.
+        if (world.Running) {
+          if (cell.Odor > 0.0) {
+            cell.Odor -= 1.0;
+          } else if (cell.Odor < 0.0) {
+            cell.Odor += 1.0;
+          }
+        }
+      }
+      if (cell.Odor == 0.0) cell.OdorCode = OdorCodeValue::NoColony();
+    }
+  }
+}
+
+}  // namespace ants

@@ -1,0 +1,108 @@
+#pragma once
+// The whole state of the simulator: the settings the Options dialog edits, the
+// world (grid and lists), the counters, and the view and mouse state the main
+// window keeps. A new world replaces the world part in place.
+
+#include <cstdint>
+#include <vector>
+
+#include "simulation/numbers.h"
+#include "simulation/records.h"
+#include "simulation/terrain_grid.h"
+
+namespace ants {
+
+// Grid bounds a new world accepts: each side 1..32766 (so that side + 1 fits a
+// 16-bit cell number) and at most 2048 x 2048 cells in all, to fit in memory.
+inline constexpr int kGridSideMin = 1;
+inline constexpr int kGridSideMax = 32766;
+inline constexpr long kGridCellsMax = 2048L * 2048L;
+
+inline constexpr double kSizeUnitsPerMillimetre = 56.7;
+inline constexpr int kPopulationPause = 2000;
+
+// The settings for new nests and worlds, edited by the Options dialog. Defaults are
+// those set at start-up.
+struct GlobalSettings {
+  int16_t AntsPerNest = 30;    // ants of a new nest, queen included
+  double AntSizeMM = 3.0;      // worker length of new nests, millimetres
+  double AntColour = Rgb(150, 100, 70);
+  int16_t AntRed = 150;
+  int16_t AntGreen = 100;
+  int16_t AntBlue = 70;
+  int16_t LifeSpan = 100;      // 1..100; 100 gives immortal ants
+  int16_t FoodRate = 2;        // percent of cells with food at creation
+  int16_t FoodTraceStrength = 500;
+  int16_t NestTraceStrength = 250;
+
+  friend bool operator==(const GlobalSettings&, const GlobalSettings&) = default;
+};
+
+struct World {
+  // The settings edited by the Options dialog.
+  GlobalSettings Settings;
+
+  // The world proper.
+  TerrainGrid Grid;
+  std::vector<Nest> Nests;        // NestCount entries
+  std::vector<FoodSource> Foods;  // FoodCount entries and one spare slot
+  int16_t FoodCount = 0;
+  std::vector<WorldObject> Objects;  // ObjectCount entries and one spare slot
+  int16_t ObjectCount = 0;
+  int16_t NestCount = 0;
+  int16_t Population = 0;  // living ants, queens included
+
+  // World dimensions and scale.
+  int16_t GridX = 30;
+  int16_t GridY = 0;
+  double CellSize = 2000.0 / 30.0;  // world units per cell side
+  double RefZoomX = 10.0;
+  double RefZoomY = 10.0;
+  double SeedAmount = 0.0;  // amount of a sown heap; fixed at start-up
+  int16_t QueenSize = 0;
+  int16_t WorkerLengthUnits = 0;
+  double AntArea = 0.0;
+  double FoodThreshold = 0.0;
+
+  // The minimap's scale rectangle is the world frame (world units), and its outer
+  // size bounds the turns of ants (twips). The minimap has no border, so both are
+  // 2000 x 2000 at design.
+  float MapScaleLeft = 0.0f;
+  float MapScaleTop = 0.0f;
+  float MapScaleWidth = 2000.0f;
+  float MapScaleHeight = 2000.0f;
+  float MapOuterWidth = 2000.0f;
+  float MapOuterHeight = 2000.0f;
+
+  // Simulation and view state.
+  bool Running = false;
+  bool TimerEnabled = false;  // off until the first world exists
+  double ZoomX = 10.0;
+  double ZoomY = 10.0;
+  int16_t ShowOdor = 0;
+  int16_t ShowAnts = 1;
+  float ViewCentreX = 1000.0f;
+  float ViewCentreY = 1000.0f;
+
+  // Mouse state over the terrain view (view units) and the tools.
+  int16_t Tool = 0;  // 0 none, 1 food, 2 brick, 3 remove ants, 4 nest
+  double ToolColour = 0.0;
+  int16_t CurCellX = 0;
+  int16_t CurCellY = 0;
+  float MouseX = 0.0f;
+  float MouseY = 0.0f;
+  int16_t MouseButton = 0;
+  bool MouseHeld = false;
+};
+
+// The most food one cell or source holds: pi (CellSize / 2 * RefZoomX)^2.
+inline double MaxFood(const World& world) {
+  const double radius = world.CellSize / 2.0 * world.RefZoomX;
+  return kPi * radius * radius;
+}
+
+// The start-up state of the world part: reference zoom, grid width 30, cell size
+// and seed amount from the minimap's scale width. Settings keep their defaults.
+void LoadStartupState(World& world);
+
+}  // namespace ants

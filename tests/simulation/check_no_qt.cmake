@@ -1,0 +1,12 @@
+# Fails when a source of the simulation core includes Qt or the library links it.
+file(GLOB_RECURSE sources "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp" "${SOURCE_DIR}/CMakeLists.txt")
+foreach(source IN LISTS sources)
+  file(STRINGS "${source}" hits REGEX "#include <Q|#include \"Q|Qt6::|find_package\\(Qt")
+  if(hits)
+    message(FATAL_ERROR "${source} uses Qt: ${hits}")
+  endif()
+endforeach()
+if(LINKED MATCHES "Qt")
+  message(FATAL_ERROR "ants_simulation links Qt: ${LINKED}")
+endif()
+message(STATUS "simulation core is free of Qt (${LINKED})")

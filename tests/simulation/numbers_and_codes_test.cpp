@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include "simulation/numbers.h"
+#include "simulation/odor_code.h"
+
+namespace ants {
+namespace {
+
+TEST(Rounding, HalvesGoToTheEvenNeighbour) {
+  const struct {
+    double value;
+    int16_t expected;
+  } cases[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {0.5, 0}, {1.5, 2}, {2.4999, 2}, {40000.0, 32767},
+               {-40000.0, -32768}};
+  for (const auto& c : cases) EXPECT_EQ(RoundToInt16(c.value), c.expected) << c.value;
+}
+
+TEST(MinMax, EqualValuesReturnTheSecondArgument) {
+  // Indistinguishable for plain numbers, but -0.0 and 0.0 compare equal and tell
+  // which argument came back.
+  EXPECT_TRUE(std::signbit(Min(0.0, -0.0)));
+  EXPECT_FALSE(std::signbit(Min(-0.0, 0.0)));
+  EXPECT_TRUE(std::signbit(Max(0.0, -0.0)));
+  EXPECT_FALSE(std::signbit(Max(-0.0, 0.0)));
+  EXPECT_EQ(Min(3, 3), 3);
+  EXPECT_EQ(Max(3, 3), 3);
+  EXPECT_EQ(Min(2, 5), 2);
+  EXPECT_EQ(Max(2, 5), 5);
+}
+
+TEST(NumericText, AcceptsWholeNumbersOnly) {
+  const struct {
+    const char* text;
+    bool numeric;
+    double value;
+  } cases[] = {{"30", true, 30},   {" 12.5 ", true, 12.5}, {"-3", true, -3}, {"+4", true, 4},
+               {"1e3", true, 1000}, {".5", true, 0.5},     {"", false, 0},   {"-", false, 0},
+               {"12a", false, 0},  {"a12", false, 0},     {"1e", false, 0}, {"inf", false, 0},
+               {"nan", false, 0},  {"0x10", false, 0},    {"1 2", false, 0}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsNumeric(c.text), c.numeric) << '"' << c.text << '"';
+    EXPECT_EQ(NumericValue(c.text), c.value) << '"' << c.text << '"';
+  }
+}
+
+TEST(OdorCodeValue, RoundTripsItsTextAndComparesByContent) {
+  const OdorCodeValue code = OdorCodeValue::FromText("1011000000000001");
+  EXPECT_EQ(code.Text(), "1011000000000001");
+  EXPECT_EQ(code.Length(), 16);
+  EXPECT_EQ(code, OdorCodeValue::FromText("1011000000000001"));
+  EXPECT_NE(code, OdorCodeValue::FromText("1011000000000000"));
+  EXPECT_EQ(OdorCodeValue::NoColony().Text(), "0000000000000000");
+  EXPECT_TRUE(OdorCodeValue::NoColony().IsNoColony());
+  EXPECT_TRUE(OdorCodeValue().IsEmpty());
+  EXPECT_EQ(OdorCodeValue().Text(), "");
+}
+
+TEST(OdorCodeValue, ShortCodesDifferFromFullOnes) {
+  // Mixing with the ring's empty code can drop characters; such a code is never
+  // equal to a 16-character one with the same leading characters.
+  OdorCodeValue shortCode;
+  for (char c : std::string("000000000000000")) shortCode.Append(c);
+  EXPECT_EQ(shortCode.Length(), 15);
+  EXPECT_NE(shortCode, OdorCodeValue::NoColony());
+  shortCode.Append('0');
+  EXPECT_EQ(shortCode, OdorCodeValue::NoColony());
+  shortCode.Append('1');  // a seventeenth character is ignored
+  EXPECT_EQ(shortCode, OdorCodeValue::NoColony());
+}
+
+TEST(NumberTextForm, WholeValuesPrintWithoutPoint) {
+  EXPECT_EQ(NumberText(3.0), "3");
+  EXPECT_EQ(NumberText(-2.0), "-2");
+  EXPECT_EQ(NumberText(0.5), "0.5");
+  EXPECT_EQ(NumberText(-0.0), "0");
+}
+
+}  // namespace
+}  // namespace ants

@@ -1,0 +1,70 @@
+#include "support/small_world.h"
+
+#include "simulation/numbers.h"
+#include "simulation/world_queries.h"
+
+namespace ants::testing {
+
+World EmptyWorld(int gridX, int gridY) {
+  World world;
+  LoadStartupState(world);
+  world.GridX = static_cast<int16_t>(gridX);
+  world.GridY = static_cast<int16_t>(gridY);
+  world.CellSize = static_cast<double>(world.MapScaleWidth / static_cast<float>(gridX));
+  world.Grid = TerrainGrid(gridX, gridY);
+  world.Foods.assign(1, FoodSource{});
+  world.Objects.assign(1, WorldObject{});
+  world.TimerEnabled = true;
+  world.Running = false;
+  return world;
+}
+
+int AddBareNest(World& world, int column, int row, const char* code, double workerLength,
+                double queenSize) {
+  Nest nest;
+  nest.Name = "NEST_" + std::to_string(world.NestCount);
+  nest.OdorCode = OdorCodeValue::FromText(code);
+  nest.CellX = static_cast<int16_t>(column);
+  nest.CellY = static_cast<int16_t>(row);
+  nest.X = CellCentre(world, column);
+  nest.Y = CellCentre(world, row);
+  nest.QueenSize = queenSize;
+  nest.WorkerLength = workerLength;
+  nest.AntArea = world.AntArea > 0 ? world.AntArea : 1.0;
+  nest.Bite = kPi * (workerLength / 4.0) * (workerLength / 4.0);
+  nest.Colour = world.Settings.AntColour;
+  nest.LifeSpan = 100;
+  nest.Ants.assign(1, Ant{});
+  world.Nests.push_back(nest);
+  world.NestCount = static_cast<int16_t>(world.Nests.size());
+  return world.NestCount - 1;
+}
+
+int AddLivingAnt(World& world, int nestIndex, double headX, double headY, double vitality) {
+  Nest& nest = world.Nests[nestIndex];
+  const int index = nest.AntCount;
+  Ant ant;
+  ant.Size = index == 0 ? nest.QueenSize : nest.WorkerLength;
+  ant.HeadX = headX;
+  ant.HeadY = headY;
+  ant.TailX = headX - ant.Size / world.RefZoomX;
+  ant.TailY = headY;
+  const double cellPointX = index == 0 ? ant.TailX : ant.HeadX;
+  const double cellPointY = index == 0 ? ant.TailY : ant.HeadY;
+  ant.CellX = static_cast<int16_t>(CellColumnOf(world, cellPointX));
+  ant.CellY = static_cast<int16_t>(CellRowOf(world, cellPointY));
+  ant.LifeFactor = 1.0;
+  ant.Vitality = vitality;
+  ant.Colour = nest.Colour;
+  nest.Ants[index] = ant;
+  nest.AntCount = static_cast<int16_t>(nest.AntCount + 1);
+  nest.Ants.resize(static_cast<std::size_t>(nest.AntCount) + 1);
+  if (vitality > 0.0) {
+    world.Population = static_cast<int16_t>(world.Population + 1);
+    TerrainCell& cell = world.Grid(ant.CellX, ant.CellY);
+    cell.AntCount = static_cast<int16_t>(cell.AntCount + 1);
+  }
+  return index;
+}
+
+}  // namespace ants::testing

@@ -1,0 +1,21 @@
+#pragma once
+// Small worlds built inline in tests: an empty grid of a given size with the
+// start-up scale, and ants placed by hand.
+
+#include "simulation/world.h"
+
+namespace ants::testing {
+
+// A world with an empty grid (no nests, no food), the minimap's 2000-unit frame,
+// zoom 10 and the default settings. The timer is on and the simulation paused.
+World EmptyWorld(int gridX, int gridY);
+
+// Appends a nest with no ants at the centre of a cell; returns its index.
+int AddBareNest(World& world, int column, int row, const char* code = "1010101010101010",
+                double workerLength = 170.1, double queenSize = 333.0);
+
+// Appends a living ant to a nest, head at (headX, headY) and tail `length` world units
+// to the left, counted in its head's cell and in the population; returns its index.
+int AddLivingAnt(World& world, int nest, double headX, double headY, double vitality = 1000.0);
+
+}  // namespace ants::testing
