@@ -1,0 +1,132 @@
+#pragma once
+// A drawing surface with a user scale: the terrain view and the minimap each draw
+// through one. Coordinates and lengths are 32-bit floats in the canvas's own units;
+// the scale rectangle says which part of that plane is shown.
+//
+// The drawing state (colours, fill style, line width, text position, font size)
+// lives here and persists from call to call and from tick to tick: the drawing
+// passes rely on what the previous pass left. Setting state is cheap and inline;
+// only the five operations reach the implementation.
+//
+// Who clips: the implementation. The passes skip shapes whose test points lie off
+// the view, but whatever reaches an operation may lie partly or wholly outside the
+// scale rectangle, at any distance, and must be drawn clipped without harm.
+
+#include <cstdint>
+#include <string_view>
+
+#include "simulation/numbers.h"
+
+namespace ants {
+
+// Packed RGB colour R + 256 G + 65536 B, as handed to the drawing.
+using PackedColour = int32_t;
+
+// The packed colour of a colour kept in a record's 64-bit float.
+inline PackedColour ColourOf(double recordColour) { return RoundToInt32(recordColour); }
+
+inline constexpr PackedColour PackColour(int red, int green, int blue) {
+  return red + 256 * green + 65536 * blue;
+}
+inline constexpr int RedOf(PackedColour colour) { return colour & 0xFF; }
+inline constexpr int GreenOf(PackedColour colour) { return (colour >> 8) & 0xFF; }
+inline constexpr int BlueOf(PackedColour colour) { return (colour >> 16) & 0xFF; }
+
+enum class FillStyle { Solid, Transparent };
+
+// The visible area in canvas units.
+struct ScaleRect {
+  float Left = 0.0f;
+  float Top = 0.0f;
+  float Width = 0.0f;
+  float Height = 0.0f;
+};
+
+class Canvas {
+ public:
+  virtual ~Canvas() = default;
+
+  // The visible area. Its origin moves with scrolling; its size follows the
+  // view's size in the canvas's fixed unit.
+  const ScaleRect& Scale() const { return scale_; }
+  void SetScale(const ScaleRect& scale) { scale_ = scale; }
+  void SetScaleLeft(float left) { scale_.Left = left; }
+  void SetScaleTop(float top) { scale_.Top = top; }
+  void SetScaleSize(float width, float height) {
+    scale_.Width = width;
+    scale_.Height = height;
+  }
+
+  // Used by Clear.
+  PackedColour BackColour() const { return backColour_; }
+  void SetBackColour(PackedColour colour) { backColour_ = colour; }
+
+  // Used by Print.
+  PackedColour PenColour() const { return penColour_; }
+  void SetPenColour(PackedColour colour) { penColour_ = colour; }
+
+  // Fill the inside of boxes and circles when the fill style is solid.
+  PackedColour FillColour() const { return fillColour_; }
+  void SetFillColour(PackedColour colour) { fillColour_ = colour; }
+  FillStyle Fill() const { return fillStyle_; }
+  void SetFillStyle(FillStyle style) { fillStyle_ = style; }
+
+  // Outline and line width in device-independent pixels, 1 unless set.
+  int LineWidth() const { return lineWidth_; }
+  void SetLineWidth(int pixels) { lineWidth_ = pixels; }
+
+  // Where the next Print puts the top-left of its text, canvas units.
+  float TextX() const { return textX_; }
+  float TextY() const { return textY_; }
+  void SetTextPosition(float x, float y) {
+    textX_ = x;
+    textY_ = y;
+  }
+
+  // Points.
+  float FontSize() const { return fontSize_; }
+  void SetFontSize(float points) { fontSize_ = points; }
+
+  // When on, the tick's drawing goes to an off-screen image that the view shows
+  // once the tick returns to the event loop.
+  bool PersistentImage() const { return persistentImage_; }
+  void SetPersistentImage(bool on) { persistentImage_ = on; }
+
+  // Fills the whole canvas with the background colour. State is kept.
+  virtual void Clear() = 0;
+  // A line of the current line width in `colour`.
+  virtual void Line(float x1, float y1, float x2, float y2, PackedColour colour) = 0;
+  // A box between two opposite corners, outlined in `outline` and filled by the
+  // fill style and fill colour.
+  virtual void Box(float x1, float y1, float x2, float y2, PackedColour outline) = 0;
+  // A circle whose radius is measured in horizontal units, outlined in `outline`
+  // and filled by the fill style and fill colour.
+  virtual void Circle(float x, float y, float radius, PackedColour outline) = 0;
+  // Text at the text position in the pen colour and font size. The text position
+  // stays where it was.
+  virtual void Print(std::string_view text) = 0;
+
+ private:
+  ScaleRect scale_;
+  PackedColour backColour_ = PackColour(185, 172, 145);
+  PackedColour penColour_ = 0;
+  PackedColour fillColour_ = 0;
+  FillStyle fillStyle_ = FillStyle::Transparent;
+  int lineWidth_ = 1;
+  float textX_ = 0.0f;
+  float textY_ = 0.0f;
+  float fontSize_ = 8.0f;
+  bool persistentImage_ = false;
+};
+
+// Does the point lie strictly inside the canvas's scale rectangle? The point is
+// first rounded to 32-bit floats; a point on the edge is not visible.
+inline bool IsVisible(double x, double y, const Canvas& canvas) {
+  const float pointX = static_cast<float>(x);
+  const float pointY = static_cast<float>(y);
+  const ScaleRect& scale = canvas.Scale();
+  return pointX > scale.Left && pointX < scale.Left + scale.Width && pointY > scale.Top &&
+         pointY < scale.Top + scale.Height;
+}
+
+}  // namespace ants
