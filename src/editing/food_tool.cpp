@@ -1,0 +1,65 @@
+#include "editing/food_tool.h"
+
+#include <cmath>
+
+#include "simulation/numbers.h"
+#include "simulation/world_queries.h"
+
+namespace ants {
+
+int FoodSourceAt(const World& world, int column, int row) {
+  const int count = std::min<int>(world.FoodCount, static_cast<int>(world.Foods.size()));
+  for (int index = 0; index < count; ++index) {
+    const FoodSource& source = world.Foods[index];
+    if (source.CellX == column && source.CellY == row) return index;
+  }
+  return -1;
+}
+
+bool AppendFoodSource(World& world, RandomSource& random, int column, int row, double amount) {
+  if (world.FoodCount >= kCounterMax) return false;
+  world.FoodCount = static_cast<int16_t>(world.FoodCount + 1);
+  world.Foods.resize(static_cast<std::size_t>(world.FoodCount) + 1);
+  FoodSource& source = world.Foods[world.FoodCount - 1];
+  source.CellX = static_cast<int16_t>(column);
+  source.CellY = static_cast<int16_t>(row);
+  source.Seeds = RoundToInt16(std::floor(random.Next() * 8.0) + 1.0);
+  source.Amount = amount;
+  return true;
+}
+
+void AddFoodAtCurrentCell(World& world, RandomSource& random) {
+  const int column = world.CurCellX;
+  const int row = world.CurCellY;
+  if (!world.Grid.IsInterior(column, row)) return;
+  TerrainCell& cell = world.Grid(column, row);
+  if (cell.Food != 0.0) return;  // holding the button grows what is there
+  const int existing = FoodSourceAt(world, column, row);
+  if (existing >= 0) {
+    world.Foods[existing].Amount = world.SeedAmount;
+  } else if (!AppendFoodSource(world, random, column, row, world.SeedAmount)) {
+    return;
+  }
+  cell.Food = world.SeedAmount;
+}
+
+double FoodBrush(World& world, int food) {
+  if (food < 0 || food >= world.FoodCount || food >= static_cast<int>(world.Foods.size())) {
+    return 0.0;
+  }
+  FoodSource& source = world.Foods[food];
+  const PartVertex mouseCell = CellOfPoint(world, world.MouseX, world.MouseY);
+  if (source.CellX == mouseCell.X && source.CellY == mouseCell.Y) {
+    if (world.MouseButton == 1) {
+      source.Amount = Min(world.SeedAmount + source.Amount, MaxFood(world));
+    } else if (world.MouseButton == 2) {
+      source.Amount = Max(source.Amount - world.SeedAmount, 0.0);
+    }
+    if (world.Grid.InArray(source.CellX, source.CellY)) {
+      world.Grid(source.CellX, source.CellY).Food = source.Amount;
+    }
+  }
+  return source.Amount;
+}
+
+}  // namespace ants

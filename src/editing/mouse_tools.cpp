@@ -1,0 +1,75 @@
+#include "editing/mouse_tools.h"
+
+#include <algorithm>
+
+#include "editing/bricks.h"
+#include "editing/food_tool.h"
+#include "editing/nest_tool.h"
+#include "editing/tools.h"
+#include "simulation/numbers.h"
+#include "simulation/world_queries.h"
+
+namespace ants {
+
+namespace {
+
+// The platform may report any button value; the 16-bit field keeps it saturated.
+int16_t ButtonValue(int button) {
+  return static_cast<int16_t>(std::clamp(button, -32768, 32767));
+}
+
+}  // namespace
+
+ToolPress picTerreno_MouseDown(World& world, RandomSource& random, int button, double /*x*/,
+                               double /*y*/) {
+  world.MouseButton = ButtonValue(button);
+  world.MouseHeld = true;
+  ToolPress press;
+  // Every tool acts on the current cell, which is in the world only once one exists.
+  if (!world.Grid.IsInterior(world.CurCellX, world.CurCellY)) return press;
+
+  // The press ignores which button it is.
+  switch (world.Tool) {
+    case kFoodTool:
+      AddFoodAtCurrentCell(world, random);
+      break;
+    case kBrickTool:
+      if (CellHasObject(world, kPlasterBrick, world.CurCellX, world.CurCellY)) {
+        RemoveBrickUnderMouse(world);
+      } else {
+        AddBrick(world);
+      }
+      break;
+    case kNestTool:
+      press.Nest = ToggleNestAtCurrentCell(world, random);
+      break;
+    default:  // no tool, and the remove-ants tool, which works while held
+      break;
+  }
+  return press;
+}
+
+void picTerreno_MouseMove(World& world, int buttons, double x, double y) {
+  world.MouseX = static_cast<float>(x);
+  world.MouseY = static_cast<float>(y);
+  // Over the view beyond the world's edge the current cell is the nearest edge cell.
+  const PartVertex cell = CellOfPoint(world, world.MouseX, world.MouseY);
+  world.CurCellX = RoundToInt16(Min(Max(cell.X, 1.0), world.GridX));
+  world.CurCellY = RoundToInt16(Min(Max(cell.Y, 1.0), world.GridY));
+
+  if (world.Tool != kBrickTool) return;
+  if (!world.Grid.IsInterior(world.CurCellX, world.CurCellY)) return;
+  const bool hasBrick = CellHasObject(world, kPlasterBrick, world.CurCellX, world.CurCellY);
+  if (buttons == kLeftButton) {
+    if (!hasBrick) AddBrick(world);
+  } else if (buttons == kRightButton) {
+    RemoveBrickUnderMouse(world);
+  }
+}
+
+void picTerreno_MouseUp(World& world, int button, double /*x*/, double /*y*/) {
+  world.MouseButton = ButtonValue(button);
+  world.MouseHeld = false;
+}
+
+}  // namespace ants

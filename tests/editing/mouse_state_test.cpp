@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "editing/tool_test_support.h"
+#include "editing/tools.h"
+#include "support/scripted_random_source.h"
+#include "support/small_world.h"
+
+namespace ants {
+namespace {
+
+TEST(MouseMove, SetsTheCurrentCellClampedToTheGrid) {
+  struct Case {
+    const char* name;
+    double zoom;
+    double x;
+    double y;
+    int column;
+    int row;
+  };
+  // A 4 x 3 grid of cells 500 world units wide; view units are world units x zoom.
+  const Case cases[] = {
+      {"origin", 10, 0, 0, 1, 1},
+      {"a cell border belongs to the cell after it", 10, 5000, 10000, 2, 3},
+      {"just before a border", 10, 4999.9, 9999.9, 1, 2},
+      {"double zoom", 20, 10000, 10000, 2, 2},
+      {"above and left of the world", 10, -1, -1, 1, 1},
+      {"beyond the right and lower edges", 10, 1e9, 1e9, 4, 3},
+      {"as far as a float goes", 10, std::numeric_limits<float>::max(),
+       -std::numeric_limits<float>::max(), 4, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World world = testing::EmptyWorld(4, 3);
+    world.ZoomX = c.zoom;
+    world.ZoomY = c.zoom;
+    picTerreno_MouseMove(world, 0, c.x, c.y);
+    EXPECT_EQ(world.MouseX, static_cast<float>(c.x));
+    EXPECT_EQ(world.MouseY, static_cast<float>(c.y));
+    EXPECT_EQ(world.CurCellX, c.column);
+    EXPECT_EQ(world.CurCellY, c.row);
+  }
+}
+
+TEST(MousePressAndRelease, RecordTheButtonAndTheHold) {
+  World world = testing::EmptyWorld(2, 2);
+  testing::ScriptedRandomSource noDraws;
+  picTerreno_MouseDown(world, noDraws, 4, 1.0, 1.0);
+  EXPECT_EQ(world.MouseButton, 4);
+  EXPECT_TRUE(world.MouseHeld);
+  // The press and the release do not move the mouse: tools act on the last move's cell.
+  EXPECT_EQ(world.MouseX, 0.0f);
+  picTerreno_MouseUp(world, kRightButton, 7.0, 7.0);
+  EXPECT_EQ(world.MouseButton, kRightButton);
+  EXPECT_FALSE(world.MouseHeld);
+  EXPECT_EQ(world.MouseX, 0.0f);
+}
+
+TEST(NoTool, PressesAndDragsOnlyMoveTheMouseState) {
+  World world = testing::EmptyWorld(3, 3);
+  SeededRandomSource random(2);
+  testing::MoveToCell(world, 2, 2);
+  for (int button : {kLeftButton, kRightButton}) {
+    testing::Press(world, random, button);
+    testing::MoveToCell(world, 3, 1, button);
+    testing::Tick(world, random);
+    testing::Release(world, button);
+  }
+  EXPECT_EQ(world.CurCellX, 3);
+  EXPECT_EQ(world.CurCellY, 1);
+  EXPECT_EQ(world.ObjectCount, 0);
+  EXPECT_EQ(world.FoodCount, 0);
+  EXPECT_EQ(world.NestCount, 0);
+}
+
+// Before the first world the grid is empty: whatever the tool and wherever the mouse,
+// nothing is touched.
+TEST(EveryTool, DoesNothingBeforeAWorldExists) {
+  const double far = 1e30;
+  for (int tool = kNoTool; tool <= kNestTool; ++tool) {
+    SCOPED_TRACE(tool);
+    World world;
+    LoadStartupState(world);
+    world.Tool = static_cast<int16_t>(tool);
+    world.QueenSize = 333;
+    testing::ScriptedRandomSource noDraws;
+    for (double position : {0.0, -far, far, 500.0}) {
+      picTerreno_MouseMove(world, 0, position, position);
+      const ToolPress press = picTerreno_MouseDown(world, noDraws, kLeftButton, position, position);
+      EXPECT_FALSE(press.NestRefused());
+      picTerreno_MouseMove(world, kLeftButton, position, position);
+      picTerreno_MouseMove(world, kRightButton, position, position);
+      picTerreno_MouseUp(world, kLeftButton, position, position);
+    }
+    EXPECT_EQ(world.ObjectCount, 0);
+    EXPECT_EQ(world.FoodCount, 0);
+    EXPECT_EQ(world.NestCount, 0);
+    EXPECT_EQ(world.Population, 0);
+  }
+}
+
+}  // namespace
+}  // namespace ants
