@@ -23,14 +23,22 @@ namespace ants {
 using PackedColour = int32_t;
 
 // The packed colour of a colour kept in a record's 64-bit float.
-inline PackedColour ColourOf(double recordColour) { return RoundToInt32(recordColour); }
+inline PackedColour ColourOf(double recordColour) {
+  return RoundToInt32(recordColour);
+}
 
 inline constexpr PackedColour PackColour(int red, int green, int blue) {
   return red + 256 * green + 65536 * blue;
 }
-inline constexpr int RedOf(PackedColour colour) { return colour & 0xFF; }
-inline constexpr int GreenOf(PackedColour colour) { return (colour >> 8) & 0xFF; }
-inline constexpr int BlueOf(PackedColour colour) { return (colour >> 16) & 0xFF; }
+inline constexpr int RedOf(PackedColour colour) {
+  return colour & 0xFF;
+}
+inline constexpr int GreenOf(PackedColour colour) {
+  return (colour >> 8) & 0xFF;
+}
+inline constexpr int BlueOf(PackedColour colour) {
+  return (colour >> 16) & 0xFF;
+}
 
 enum class FillStyle { Solid, Transparent };
 

@@ -1,0 +1,172 @@
+#include "views/viewport.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "simulation/numbers.h"
+
+namespace ants {
+
+namespace {
+
+// Keeps a value inside a bar's range, whichever way the bar runs.
+int32_t ClampToRange(const ScrollBarModel& bar, int32_t value) {
+  const int32_t low = std::min(bar.Minimum, bar.Maximum);
+  const int32_t high = std::max(bar.Minimum, bar.Maximum);
+  return std::clamp(value, low, high);
+}
+
+// The scroll value that centres the view on `wanted` (world units) along one axis,
+// resting against an edge of the world where centring would show past it.
+// `frameStart` and `frameLength` are the world frame along that axis, `view` the
+// view's scale length.
+int32_t ClampedCentre(double wanted, double zoom, double frameStart, double frameLength,
+                      double view) {
+  const double point = wanted * zoom;
+  if (point <= view / 2.0) return RoundToInt32(frameStart * zoom + view / 2.0);
+  if (point < frameLength * zoom - view / 2.0) return RoundToInt32((frameStart + wanted) * zoom);
+  return RoundToInt32((frameStart + frameLength) * zoom - view / 2.0);
+}
+
+}  // namespace
+
+float FontSizeForZoom(double zoom) {
+  return static_cast<float>(Max(1.0, Min(8.0, zoom - 2.0)));
+}
+
+Viewport::Viewport(World& world, Canvas& terrainView) : world_(world), terrainView_(terrainView) {}
+
+void Viewport::SetScrollRanges() {
+  const ScaleRect& view = terrainView_.Scale();
+  const double halfWidth = view.Width / 2.0;
+  const double halfHeight = view.Height / 2.0;
+  hScroll_.Minimum = RoundToInt32(world_.MapScaleLeft * world_.ZoomX + halfWidth);
+  hScroll_.Maximum =
+      RoundToInt32((world_.MapScaleLeft + world_.MapScaleWidth) * world_.ZoomX - halfWidth);
+  vScroll_.Minimum = RoundToInt32(world_.MapScaleTop * world_.ZoomY + halfHeight);
+  vScroll_.Maximum =
+      RoundToInt32((world_.MapScaleTop + world_.MapScaleHeight) * world_.ZoomY - halfHeight);
+  // A bar whose new range moves its value reports the change.
+  SetHScrollValue(hScroll_.Value);
+  SetVScrollValue(vScroll_.Value);
+}
+
+void Viewport::CentreView() {
+  const ScaleRect& view = terrainView_.Scale();
+  SetHScrollValue(ClampedCentre(world_.ViewCentreX, world_.ZoomX, world_.MapScaleLeft,
+                                world_.MapScaleWidth, view.Width));
+  SetVScrollValue(ClampedCentre(world_.ViewCentreY, world_.ZoomY, world_.MapScaleTop,
+                                world_.MapScaleHeight, view.Height));
+}
+
+void Viewport::ScrollToPoint(double x, double y) {
+  const ScaleRect& view = terrainView_.Scale();
+  SetHScrollValue(
+      ClampedCentre(x, world_.ZoomX, world_.MapScaleLeft, world_.MapScaleWidth, view.Width));
+  SetVScrollValue(
+      ClampedCentre(y, world_.ZoomY, world_.MapScaleTop, world_.MapScaleHeight, view.Height));
+}
+
+void Viewport::ScrollToMiddle() {
+  // The sum in 64 bits: 32-bit ends far along the world would overflow it.
+  const double hMiddle = (static_cast<int64_t>(hScroll_.Minimum) + hScroll_.Maximum) * 0.5;
+  const double vMiddle = (static_cast<int64_t>(vScroll_.Minimum) + vScroll_.Maximum) * 0.5;
+  SetHScrollValue(RoundToInt32(hMiddle));
+  SetVScrollValue(RoundToInt32(vMiddle));
+}
+
+void Viewport::SetHScrollValue(int32_t value) {
+  const int32_t kept = ClampToRange(hScroll_, value);
+  if (kept == hScroll_.Value) return;
+  hScroll_.Value = kept;
+  HScroll1_Change();
+}
+
+void Viewport::SetVScrollValue(int32_t value) {
+  const int32_t kept = ClampToRange(vScroll_, value);
+  if (kept == vScroll_.Value) return;
+  vScroll_.Value = kept;
+  VScroll1_Change();
+}
+
+void Viewport::SetScrollSteps(int32_t smallChange, int32_t largeChange) {
+  hScroll_.SmallChange = vScroll_.SmallChange = smallChange;
+  hScroll_.LargeChange = vScroll_.LargeChange = largeChange;
+}
+
+void Viewport::HScroll1_Change() {
+  const double value = hScroll_.Value;
+  terrainView_.SetScaleLeft(static_cast<float>(value - terrainView_.Scale().Width / 2.0));
+  world_.ViewCentreX = static_cast<float>(value / world_.ZoomX);
+}
+
+void Viewport::VScroll1_Change() {
+  const double value = vScroll_.Value;
+  terrainView_.SetScaleTop(static_cast<float>(value - terrainView_.Scale().Height / 2.0));
+  world_.ViewCentreY = static_cast<float>(value / world_.ZoomY);
+}
+
+double Viewport::MaxZoom() const {
+  const ScaleRect& view = terrainView_.Scale();
+  const double reachX =
+      std::fabs(static_cast<double>(world_.MapScaleLeft)) + std::fabs(world_.MapScaleWidth);
+  const double reachY =
+      std::fabs(static_cast<double>(world_.MapScaleTop)) + std::fabs(world_.MapScaleHeight);
+  const double zoomX = (kViewCoordinateLimit - std::fabs(view.Width) / 2.0) / Max(reachX, 1.0);
+  const double zoomY = (kViewCoordinateLimit - std::fabs(view.Height) / 2.0) / Max(reachY, 1.0);
+  return Max(2.0, std::floor(Min(zoomX, zoomY)));
+}
+
+void Viewport::cmdZoomIn_Click() {
+  // Zooms stay whole numbers, so the step is refused rather than cut short.
+  if (world_.ZoomX + 1.0 <= MaxZoom()) {
+    world_.ZoomX += 1.0;
+    world_.ZoomY += 1.0;
+  }
+  SetScrollRanges();
+  CentreView();
+  terrainView_.SetFontSize(FontSizeForZoom(world_.ZoomX));
+}
+
+void Viewport::cmdZoomOut_Click() {
+  world_.ZoomX = Max(2.0, world_.ZoomX - 1.0);
+  world_.ZoomY = Max(2.0, world_.ZoomY - 1.0);
+  SetScrollRanges();
+  CentreView();
+  terrainView_.SetFontSize(FontSizeForZoom(world_.ZoomX));
+}
+
+void Viewport::picMapa_MouseMove(int buttons, double x, double y) {
+  if (buttons == 0) return;
+  ScrollToPoint(x, y);
+}
+
+void Viewport::picMapa_MouseUp(int /*button*/, double x, double y) {
+  ScrollToPoint(x, y);
+  world_.ViewCentreX = static_cast<float>(x);
+  world_.ViewCentreY = static_cast<float>(y);
+}
+
+void Viewport::ViewResized(double oldScaleWidth, double oldScaleHeight) {
+  SetScrollRanges();
+  const ScaleRect& view = terrainView_.Scale();
+  // Keep the world point at the view's centre where it was.
+  terrainView_.SetScaleLeft(static_cast<float>(view.Left - (view.Width - oldScaleWidth) / 2.0));
+  terrainView_.SetScaleTop(static_cast<float>(view.Top - (view.Height - oldScaleHeight) / 2.0));
+  double centreX = view.Left + view.Width / 2.0;
+  double centreY = view.Top + view.Height / 2.0;
+  if (centreX < hScroll_.Minimum) {
+    centreX = hScroll_.Minimum;
+  } else if (centreX > hScroll_.Maximum) {
+    centreX = hScroll_.Maximum;
+  }
+  if (centreY < vScroll_.Minimum) {
+    centreY = vScroll_.Minimum;
+  } else if (centreY > vScroll_.Maximum) {
+    centreY = vScroll_.Maximum;
+  }
+  SetHScrollValue(RoundToInt32(centreX));
+  SetVScrollValue(RoundToInt32(centreY));
+}
+
+}  // namespace ants
