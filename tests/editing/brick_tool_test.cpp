@@ -24,6 +24,7 @@ bool HasBrick(const World& world, int column, int row) {
 // Both lists agree: the world's list holds one brick per bricked cell, each cell's
 // own list holds a copy, and both keep one zero-filled spare slot.
 void ExpectBricksExactlyOn(const World& world, const std::vector<std::pair<int, int>>& cells) {
+  testing::ExpectSound(world);
   ASSERT_EQ(world.ObjectCount, static_cast<int>(cells.size()));
   ASSERT_EQ(world.Objects.size(), cells.size() + 1);
   EXPECT_TRUE(world.Objects.back().Name.empty());
@@ -49,6 +50,7 @@ void ExpectBricksExactlyOn(const World& world, const std::vector<std::pair<int, 
 
 class BrickToolTest : public ::testing::TestWithParam<bool> {
  protected:
+  void TearDown() override { testing::ExpectSound(world); }
   void SetUp() override {
     world.Running = GetParam();
     world.Tool = kBrickTool;

@@ -22,6 +22,7 @@ void FoodHoldTick(World& world, RandomSource& random) {
 
 class FoodToolTest : public ::testing::TestWithParam<bool> {
  protected:
+  void TearDown() override { testing::ExpectSound(world); }
   void SetUp() override {
     world.Running = GetParam();
     world.Tool = kFoodTool;
@@ -47,6 +48,7 @@ TEST_P(FoodToolTest, ClickAddsASourceAndHoldingGrowsItBySeedAmountPerTick) {
     FoodHoldTick(world, random);
     EXPECT_DOUBLE_EQ(world.Foods[0].Amount, (tick + 1) * world.SeedAmount) << "tick " << tick;
     EXPECT_EQ(world.Grid(2, 3).Food, world.Foods[0].Amount);
+    testing::ExpectSound(world);
   }
 
   // A second press on a cell with food adds nothing and takes no draw.

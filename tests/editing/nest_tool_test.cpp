@@ -21,6 +21,7 @@ using testing::Release;
 // load of 500. Nest 1 on (4, 4): its queen and one worker.
 class NestToolTest : public ::testing::TestWithParam<bool> {
  protected:
+  void TearDown() override { testing::ExpectSound(world); }
   void SetUp() override {
     world.Running = GetParam();
     world.Tool = kNestTool;
@@ -77,6 +78,7 @@ TEST_P(NestToolTest, PressOnANestGivesItsStockAndLoadsToTheCell) {
     Release(w, kLeftButton);
     EXPECT_FALSE(press.NestRefused());
     EXPECT_EQ(draws.Left(), 0u);
+    testing::ExpectSound(w);
 
     // The living ants are gone from the counts, the corpse's load is not added again.
     EXPECT_EQ(w.NestCount, 1);
@@ -100,6 +102,7 @@ TEST_P(NestToolTest, PressOnANestGivesItsStockAndLoadsToTheCell) {
     testing::Tick(w, random);
     EXPECT_EQ(w.FoodCount, 1);
     EXPECT_EQ(w.Grid(2, 2).Food, w.Foods[0].Amount);
+    testing::ExpectSound(w);
     world = before;
   }
 }

@@ -24,6 +24,7 @@ constexpr double kStrong = 40000.0;
 
 class RemoveAntsToolTest : public ::testing::TestWithParam<bool> {
  protected:
+  void TearDown() override { testing::ExpectSound(world); }
   // Nest 0 on (2, 2): its queen, three workers at home (one with a load of 300),
   // a worker on (3, 3) and a corpse at home with a load of 700. Nest 1 on (4, 4):
   // its queen, a worker at home and two workers visiting (2, 2).
@@ -146,6 +147,7 @@ TEST(RemoveAntsBrush, LoadsOfRemovedAntsStayOnTheCell) {
                                                 : std::vector<double>{});
 
     EXPECT_EQ(RemoveAntsBrush(world, draws), 1);
+    testing::ExpectSound(world);
     EXPECT_EQ(draws.Left(), 0u);
     EXPECT_EQ(world.Population, 1);
     EXPECT_EQ(world.Grid(1, 2).AntCount, 0);

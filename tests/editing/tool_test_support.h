@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "editing/mouse_tools.h"
 #include "editing/tool_hold_actions.h"
 #include "simulation/tick.h"
 #include "simulation/world.h"
+#include "simulation/world_invariants.h"
 
 namespace ants::testing {
 
@@ -37,6 +39,17 @@ inline void Tick(World& world, RandomSource& random) {
   TickHooks hooks;
   hooks.Hold = &hold;
   Timer1_Timer(world, random, hooks);
+}
+
+// The world keeps its rules: counts agree with the lists, spare slots are kept,
+// sources agree with their cells.
+inline void ExpectSound(const World& world, CheckPoint when = CheckPoint::BetweenTicks) {
+  InvariantOptions options;
+  options.When = when;
+  const std::vector<std::string> breaches = WorldInvariantBreaches(world, options);
+  std::string lines;
+  for (const std::string& breach : breaches) lines += breach + "\n";
+  EXPECT_TRUE(breaches.empty()) << lines;
 }
 
 // Test names for the paused and the running simulation.
