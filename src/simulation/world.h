@@ -55,6 +55,10 @@ struct World {
   // World dimensions and scale.
   int16_t GridX = 30;
   int16_t GridY = 0;
+  // The grid size accepted by the Options dialog's OK, kept for the next New (the
+  // dialog itself is destroyed on OK); 0 until a size is accepted.
+  int16_t NextGridX = 0;
+  int16_t NextGridY = 0;
   double CellSize = 2000.0 / 30.0;  // world units per cell side
   double RefZoomX = 10.0;
   double RefZoomY = 10.0;

@@ -1,0 +1,364 @@
+#include "windows/frm_options.h"
+
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSlider>
+
+#include "simulation/numbers.h"
+#include "windows/dialog_twips.h"
+
+namespace ants {
+
+namespace {
+
+constexpr int kNestTool = 4;
+constexpr const char* kAutoSized = "autoSized";  // a label without a design size
+
+QColor ColourOfPacked(double packed) {
+  const long value = static_cast<long>(packed);
+  return QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
+                static_cast<int>((value >> 16) & 0xFF));
+}
+
+std::string TextOf(const QLineEdit* box) {
+  return box->text().toStdString();
+}
+
+// An assignment that leaves the text as it is emits no change, as in the toolkit
+// the rules were written for; this is what ends a rule's re-entry into itself.
+void SetBoxText(QLineEdit* box, const std::string& text) {
+  const QString wanted = QString::fromStdString(text);
+  if (box->text() != wanted) box->setText(wanted);
+}
+
+void PutCaretAtEnd(QLineEdit* box) {
+  box->setCursorPosition(static_cast<int>(box->text().size()));
+}
+
+// Placed at its design rectangle; a zero width takes the label's own size.
+QLabel* AddLabel(QWidget* parent, const char* name, const QString& caption, int left, int top,
+                 int width = 0, int height = 0) {
+  auto* label = new QLabel(caption, parent);
+  label->setObjectName(name);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  if (width > 0) {
+    label->setGeometry(DialogRect(*parent, left, top, width, height));
+  } else {
+    label->setProperty(kAutoSized, true);  // sized again once the font is fitted
+    label->adjustSize();
+    label->move(DialogPixelsX(*parent, left), DialogPixelsY(*parent, top));
+  }
+  return label;
+}
+
+void SetTextColour(QLabel* label, const QColor& colour) {
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, colour);
+  label->setPalette(palette);
+}
+
+QLineEdit* AddTextBox(QWidget* parent, const char* name, int left, int top, int width, int height) {
+  auto* box = new QLineEdit(parent);
+  box->setObjectName(name);
+  box->setGeometry(DialogRect(*parent, left, top, width, height));
+  return box;
+}
+
+struct SliderDesign {
+  const char* name;
+  Qt::Orientation orientation;
+  int minimum, maximum, pageStep, singleStep, tickInterval;
+  int left, top, width, height;
+};
+
+QSlider* AddSlider(QWidget* parent, const SliderDesign& design) {
+  auto* slider = new QSlider(design.orientation, parent);
+  slider->setObjectName(design.name);
+  slider->setRange(design.minimum, design.maximum);
+  slider->setPageStep(design.pageStep);
+  slider->setSingleStep(design.singleStep);
+  slider->setTickInterval(design.tickInterval);
+  slider->setTickPosition(QSlider::TicksBelow);  // below, or right of a vertical one
+  slider->setGeometry(DialogRect(*parent, design.left, design.top, design.width, design.height));
+  return slider;
+}
+
+QFrame* AddRectangle(QWidget* parent, int left, int top, int width, int height) {
+  auto* rectangle = new QFrame(parent);
+  rectangle->setFrameShape(QFrame::Box);
+  rectangle->setGeometry(DialogRect(*parent, left, top, width, height));
+  return rectangle;
+}
+
+}  // namespace
+
+frmOptions::frmOptions(World& world, QWidget* parent)
+    : QDialog(parent), world_(world), cancelSettings_(world.Settings) {
+  setObjectName("frmOptions");
+  setWindowTitle("Options");
+  CreateControls();
+  FillOptions();
+}
+
+void frmOptions::CreateControls() {
+  setFixedSize(DialogPixelsX(*this, 5190), DialogPixelsY(*this, 6765));
+
+  AddLabel(this, "Label5", "Grid Dimentions    :", 150, 405, 1335, 255);
+  AddLabel(this, "Label4", "X", 1710, 165, 135, 255);
+  AddLabel(this, "Label3", "Y", 2310, 165, 135, 255);
+  txtGridDimX_ = AddTextBox(this, "txtGridDimX", 1590, 405, 375, 285);
+  txtGridDimY_ = AddTextBox(this, "txtGridDimY", 2190, 405, 375, 285);
+
+  auto* frame = new QGroupBox("Nest (options will apply to the nests created from now)", this);
+  frame->setObjectName("Frame1");
+  frame->setGeometry(DialogRect(*this, 180, 855, 4695, 2355));
+  // The two group rectangles go first so that the controls lie on top of them.
+  AddRectangle(frame, 135, 855, 1860, 1365);
+  AddRectangle(frame, 3060, 855, 1500, 1365);
+  AddLabel(frame, "Label1", "Starting Population:", 135, 390, 1455, 255);
+  txtNumAnts_ = AddTextBox(frame, "txtNumAnts", 1575, 270, 495, 375);
+  AddLabel(frame, "Label2", "Workers Lenght:", 2250, 390, 1215, 255);
+  txtAntSize_ = AddTextBox(frame, "txtAntSize", 3510, 270, 495, 375);
+  AddLabel(frame, "Label15", "mm", 4125, 390, 255, 255);
+  // The two group captions stand on their rectangles' top edges and hide the line there.
+  AddLabel(frame, "Label16", "Ants Color", 315, 765, 855, 255)->setAutoFillBackground(true);
+  picAntColor_ = new QFrame(frame);
+  picAntColor_->setObjectName("picAntColor");
+  picAntColor_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  picAntColor_->setAutoFillBackground(true);
+  picAntColor_->setGeometry(DialogRect(*frame, 810, 1035, 500, 400));
+  AddLabel(frame, "lblRed", "R", 405, 1485, 135, 165);
+  AddLabel(frame, "Label17", "G", 990, 1485, 135, 165);
+  AddLabel(frame, "Label18", "B", 1575, 1485, 135, 165);
+  txtAntsRed_ = AddTextBox(frame, "txtAntsRed", 225, 1710, 495, 375);
+  txtAntsGreen_ = AddTextBox(frame, "txtAntsGreen", 810, 1710, 495, 375);
+  txtAntsBlue_ = AddTextBox(frame, "txtAntsBlue", 1395, 1710, 495, 375);
+  AddLabel(frame, "Label19", "Life span", 3195, 765, 735, 240)->setAutoFillBackground(true);
+  sliLifeSpan_ =
+      AddSlider(frame, {"sliLifeSpan", Qt::Vertical, 1, 100, 5, 1, 1, 3195, 1035, 330, 1095});
+  // "Ephemeral" (1) stands at the top, "Immortal" (100) at the bottom.
+  sliLifeSpan_->setInvertedAppearance(true);
+  sliLifeSpan_->setInvertedControls(true);
+  AddLabel(frame, "Label21", "Ephemeral", 3510, 1035);
+  AddLabel(frame, "Label20", "Immortal", 3510, 1890);
+
+  AddLabel(this, "Label6", "Automatic Food Generation", 1395, 3465, 2250, 255);
+  sliFoodRate_ =
+      AddSlider(this, {"sliFoodRate", Qt::Horizontal, 0, 100, 20, 1, 10, 735, 3720, 3495, 495});
+  AddLabel(this, "Label7", "None", 270, 3720);
+  AddLabel(this, "Label8", "Abundant", 4230, 3735);
+
+  SetTextColour(AddLabel(this, "Label11", "Food Scent", 2055, 4380, 1215, 255), QColor(0, 192, 0));
+  sliFoodTrace_ =
+      AddSlider(this, {"sliFoodTrace", Qt::Horizontal, 1, 500, 100, 1, 50, 735, 4620, 3495, 495});
+  AddLabel(this, "Label10", "Weak", 135, 4620);
+  AddLabel(this, "Label9", "Strong", 4230, 4620);
+
+  SetTextColour(AddLabel(this, "Label14", "Nest Scent", 2055, 5325, 1215, 255),
+                QColor(128, 64, 64));
+  sliNestTrace_ =
+      AddSlider(this, {"sliNestTrace", Qt::Horizontal, 1, 500, 99, 1, 50, 735, 5565, 3495, 495});
+  AddLabel(this, "Label13", "Weak", 135, 5580);
+  AddLabel(this, "Label12", "Strong", 4230, 5580);
+
+  FitFont(frame);
+
+  btnAcept_ = new QPushButton("&OK", this);
+  btnAcept_->setObjectName("btnAcept");
+  btnAcept_->setGeometry(DialogRect(*this, 1710, 6255, 735, 375));
+  btnCancel_ = new QPushButton("&Cancel", this);
+  btnCancel_->setObjectName("btnCancel");
+  btnCancel_->setGeometry(DialogRect(*this, 2790, 6255, 735, 375));
+  // Neither is a default button: Enter in a box presses nothing. Escape presses
+  // Cancel through the dialog's own reject().
+  btnAcept_->setAutoDefault(false);
+  btnCancel_->setAutoDefault(false);
+  connect(btnAcept_, &QPushButton::clicked, this, &frmOptions::accept);
+  connect(btnCancel_, &QPushButton::clicked, this, &frmOptions::reject);
+
+  connect(txtNumAnts_, &QLineEdit::textChanged, this, &frmOptions::txtNumAnts_Change);
+  connect(txtAntSize_, &QLineEdit::textChanged, this, &frmOptions::txtAntSize_Change);
+  for (QLineEdit* box : {txtAntsRed_, txtAntsGreen_, txtAntsBlue_}) {
+    connect(box, &QLineEdit::textChanged, this, [this, box] { txtAntsColour_Change(box); });
+  }
+  connect(txtGridDimX_, &QLineEdit::textChanged, this, &frmOptions::txtGridDimX_Change);
+
+  // The scent strengths apply at once to the traces of the running world.
+  connect(sliFoodTrace_, &QSlider::valueChanged, this, [this](int position) {
+    if (!filling_) world_.Settings.FoodTraceStrength = RoundToInt16(position);
+  });
+  connect(sliNestTrace_, &QSlider::valueChanged, this, [this](int position) {
+    if (!filling_) world_.Settings.NestTraceStrength = RoundToInt16(position);
+  });
+}
+
+void frmOptions::FitFont(QGroupBox* frame) {
+  // The labels placed with a design width, and the frame's caption inside its frame.
+  std::vector<std::pair<QString, int>> texts;
+  for (QLabel* label : findChildren<QLabel*>()) {
+    if (label->property(kAutoSized).toBool()) continue;
+    texts.emplace_back(label->text(), label->width());
+  }
+  texts.emplace_back(frame->title(), frame->width() - DialogPixelsX(*this, 300));
+  setFont(FittingFont(font(), 8.0, 6.0, *this, texts));
+  for (QLabel* label : findChildren<QLabel*>()) {
+    if (label->property(kAutoSized).toBool()) label->adjustSize();
+  }
+}
+
+void frmOptions::FillOptions() {
+  const GlobalSettings& settings = world_.Settings;
+  txtNumAnts_->setText(QString::fromStdString(NumberText(settings.AntsPerNest)));
+  txtAntSize_->setText(QString::fromStdString(NumberText(settings.AntSizeMM)));
+  // A size accepted by OK waits here for the next New; until then the world's own.
+  const bool sizePending = world_.NextGridX != 0;
+  txtGridDimX_->setText(
+      QString::fromStdString(NumberText(sizePending ? world_.NextGridX : world_.GridX)));
+  if (sizePending) txtGridDimY_->setText(QString::fromStdString(NumberText(world_.NextGridY)));
+
+  // The third assignment finds all three boxes numeric: the preview and AntColour
+  // follow the components.
+  txtAntsRed_->setText(QString::fromStdString(NumberText(settings.AntRed)));
+  txtAntsGreen_->setText(QString::fromStdString(NumberText(settings.AntGreen)));
+  txtAntsBlue_->setText(QString::fromStdString(NumberText(settings.AntBlue)));
+
+  filling_ = true;
+  sliLifeSpan_->setValue(settings.LifeSpan);  // a slider clamps a position into its range
+  sliFoodRate_->setValue(settings.FoodRate);
+  sliFoodTrace_->setValue(settings.FoodTraceStrength);
+  sliNestTrace_->setValue(settings.NestTraceStrength);
+  filling_ = false;
+}
+
+NewWorldInputs frmOptions::NewCommandInputs() const {
+  NewWorldInputs inputs;
+  inputs.GridDimXText = TextOf(txtGridDimX_);
+  inputs.GridDimYText = TextOf(txtGridDimY_);
+  inputs.AntSizeText = TextOf(txtAntSize_);
+  inputs.LifeSpanSlider = sliLifeSpan_->value();
+  return inputs;
+}
+
+OptionsTexts frmOptions::Texts() const {
+  return {TextOf(txtNumAnts_),
+          TextOf(txtAntSize_),
+          {TextOf(txtAntsRed_), TextOf(txtAntsGreen_), TextOf(txtAntsBlue_)},
+          TextOf(txtGridDimX_),
+          TextOf(txtGridDimY_)};
+}
+
+void frmOptions::txtNumAnts_Change() {
+  SetBoxText(txtNumAnts_, NumAntsText(TextOf(txtNumAnts_)));
+  PutCaretAtEnd(txtNumAnts_);
+  // A population above 32767 does not fit: the setting keeps its last valid value.
+  if (const auto antsPerNest = AntsPerNestOf(TextOf(txtNumAnts_))) {
+    world_.Settings.AntsPerNest = *antsPerNest;
+  }
+}
+
+void frmOptions::txtAntSize_Change() {
+  const AntSizeChange change = AntSizeRule(TextOf(txtAntSize_), world_.CellSize, world_.RefZoomX);
+  SetBoxText(txtAntSize_, change.Text);
+  if (change.AntSizeMM) world_.Settings.AntSizeMM = *change.AntSizeMM;
+}
+
+void frmOptions::txtAntsColour_Change(QLineEdit* box) {
+  GlobalSettings& settings = world_.Settings;
+  ColourTexts texts{TextOf(txtAntsRed_), TextOf(txtAntsGreen_), TextOf(txtAntsBlue_)};
+  if (!AllNumeric(texts)) {
+    settings.AntColour = Rgb(kDefaultRed, kDefaultGreen, kDefaultBlue);
+    return;  // the preview keeps its last colour
+  }
+  SetBoxText(box, ComponentText(TextOf(box)));
+  texts = {TextOf(txtAntsRed_), TextOf(txtAntsGreen_), TextOf(txtAntsBlue_)};
+  const double colour = ColourOfTexts(texts);
+  QPalette palette = picAntColor_->palette();
+  palette.setColor(QPalette::Window, ColourOfPacked(colour));
+  picAntColor_->setPalette(palette);
+  settings.AntColour = colour;
+}
+
+void frmOptions::txtGridDimX_Change() {
+  // Editing X makes the grid square; Y can be edited on its own afterwards.
+  SetBoxText(txtGridDimY_, TextOf(txtGridDimX_));
+}
+
+bool frmOptions::ApplyOptions() {
+  const OptionsTexts texts = Texts();
+  if (const auto refusal = OptionsRefusal(texts)) {
+    QMessageBox::warning(this, "Options", QString::fromStdString(*refusal));
+    return false;
+  }
+  GlobalSettings& settings = world_.Settings;
+  settings.AntRed = RoundToInt16(NumericValue(texts.Colour.Red));
+  settings.AntGreen = RoundToInt16(NumericValue(texts.Colour.Green));
+  settings.AntBlue = RoundToInt16(NumericValue(texts.Colour.Blue));
+  settings.AntColour = Rgb(settings.AntRed, settings.AntGreen, settings.AntBlue);
+  settings.FoodRate = RoundToInt16(sliFoodRate_->value());
+  settings.LifeSpan = RoundToInt16(sliLifeSpan_->value());
+  if (world_.Tool == kNestTool) world_.ToolColour = settings.AntColour;
+  // The dialog is destroyed on closing: the next New finds the size here.
+  world_.NextGridX = RoundToInt16(NumericValue(texts.GridDimX));
+  world_.NextGridY = RoundToInt16(NumericValue(texts.GridDimY));
+  return true;
+}
+
+void frmOptions::accept() {
+  if (ApplyOptions()) QDialog::accept();
+}
+
+void frmOptions::reject() {
+  // Everything the boxes' rules and the scent sliders changed since the dialog opened.
+  world_.Settings = cancelSettings_;
+  QDialog::reject();
+}
+
+void frmOptions::done(int result) {
+  QDialog::done(result);
+  // OK and Cancel destroy the dialog; the settings keep what was stored.
+  deleteLater();
+}
+
+frmOptions& OptionsDialogSlot::Load() {
+  if (dialog_.isNull()) dialog_ = new frmOptions(world_, parent_);
+  return *dialog_;
+}
+
+void OptionsDialogSlot::Unload() {
+  delete dialog_.data();
+}
+
+void OptionsDialogSlot::Show() {
+  const GlobalSettings opened = world_.Settings;  // before the load step's rules run
+  frmOptions& dialog = Load();
+  dialog.RememberSettingsForCancel(opened);
+  dialog.exec();
+  // Closed by OK or Cancel: destroy it now rather than at the next pass of the event
+  // loop, so that a New right after reads a fresh dialog.
+  Unload();
+}
+
+void LoadDefaults(World& world, OptionsDialogSlot& options) {
+  GlobalSettings& settings = world.Settings;
+  settings.AntsPerNest = kDefaultAntsPerNest;
+  settings.AntSizeMM = kDefaultAntSizeMM;
+  settings.AntRed = kDefaultRed;
+  settings.AntGreen = kDefaultGreen;
+  settings.AntBlue = kDefaultBlue;
+  settings.LifeSpan = 100;
+  frmOptions& dialog = options.Load();  // its load step sets AntColour from the boxes
+  dialog.sliFoodRate()->setMaximum(100);
+  dialog.sliFoodTrace()->setMaximum(1000);
+  dialog.sliNestTrace()->setMaximum(1000);
+  settings.FoodRate = 2;
+  settings.FoodTraceStrength = RoundToInt16(dialog.sliFoodTrace()->maximum() / 2.0);
+  settings.NestTraceStrength = RoundToInt16(settings.FoodTraceStrength / 2.0);
+  // The raised maxima go with the dialog: the next one has the design ranges.
+  options.Unload();
+}
+
+}  // namespace ants

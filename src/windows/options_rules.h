@@ -1,0 +1,77 @@
+#pragma once
+// The rules behind the Options dialog's text boxes, on plain text: what a box shows
+// after each change and what the change stores, and which values OK refuses. The
+// dialog runs them at every change of a text; they hold no Qt so tests reach them
+// without widgets.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ants {
+
+// The population and colour a nest gets when its box holds no number.
+inline constexpr int16_t kDefaultAntsPerNest = 30;
+inline constexpr double kDefaultAntSizeMM = 3.0;
+inline constexpr int kDefaultRed = 150;
+inline constexpr int kDefaultGreen = 100;
+inline constexpr int kDefaultBlue = 70;
+
+// txtNumAnts: a number becomes its whole magnitude, rounded down first (-5.5 -> "6",
+// 3.7 -> "3"); anything else becomes "30".
+std::string NumAntsText(std::string_view text);
+
+// The population a (rule-made) txtNumAnts text stores, or nothing when it does not
+// fit the 16-bit setting: the setting then keeps its last valid value.
+std::optional<int16_t> AntsPerNestOf(std::string_view text);
+
+// Text with one decimal and no leading zero (0.5 -> ".5", 5.88 -> "5.9").
+std::string OneDecimalText(double value);
+
+// txtAntSize: the text the box must show, and the worker length it stores (mm).
+struct AntSizeChange {
+  std::string Text;
+  std::optional<double> AntSizeMM;  // nothing: a length of 0 or below keeps the last one
+};
+
+// A worker is never longer than half a cell at the reference zoom: a longer one is
+// cut to that limit, shown with one decimal. A text that is not a number stores 3 mm
+// and stays as typed. `cellSize` in world units.
+AntSizeChange AntSizeRule(std::string_view text, double cellSize, double refZoomX);
+
+// The three colour boxes.
+struct ColourTexts {
+  std::string Red;
+  std::string Green;
+  std::string Blue;
+};
+
+// True when every box holds a number; only then do the boxes clamp and preview.
+bool AllNumeric(const ColourTexts& texts);
+
+// A colour box's own text once all three hold numbers: clamped to 0..255 and
+// truncated (300 -> "255", 12.7 -> "12").
+std::string ComponentText(std::string_view text);
+
+// The packed colour the three (numeric) boxes give, each component rounded and kept
+// in 0..255. A box typed while another held no number is not clamped yet, and an
+// unclamped 300 would spill into the next component of the packed value.
+double ColourOfTexts(const ColourTexts& texts);
+
+// What OK reads; refused values name the box they stand in.
+struct OptionsTexts {
+  std::string NumAnts;
+  std::string AntSize;
+  ColourTexts Colour;
+  std::string GridDimX;
+  std::string GridDimY;
+};
+
+// The message for the first box OK must refuse, or nothing when OK may store:
+// a population above 32767, a worker length of 0 or below, a colour box without a
+// number in 0..255, a grid side that is not a whole number of cells in the world's
+// bounds, or a grid with too many cells.
+std::optional<std::string> OptionsRefusal(const OptionsTexts& texts);
+
+}  // namespace ants

@@ -1,0 +1,94 @@
+#include "windows/options_rules.h"
+
+#include <gtest/gtest.h>
+
+#include "simulation/numbers.h"
+
+namespace ants {
+namespace {
+
+TEST(OptionsRules, PopulationTextBecomesItsWholeMagnitudeOrThirty) {
+  const struct {
+    const char* typed;
+    const char* shown;
+  } cases[] = {{"-5.5", "6"}, {"3.7", "3"}, {"-12.5", "13"}, {"abc", "30"},
+               {"-", "30"},   {"", "30"},   {"1e3", "1000"}, {"40000", "40000"}};
+  for (const auto& c : cases) EXPECT_EQ(NumAntsText(c.typed), c.shown) << c.typed;
+}
+
+TEST(OptionsRules, PopulationAboveTheSixteenBitLimitStoresNothing) {
+  EXPECT_EQ(AntsPerNestOf("32767"), std::optional<int16_t>(32767));
+  EXPECT_EQ(AntsPerNestOf("0"), std::optional<int16_t>(0));
+  EXPECT_EQ(AntsPerNestOf("32768"), std::nullopt);
+  EXPECT_EQ(AntsPerNestOf("1e20"), std::nullopt);
+}
+
+TEST(OptionsRules, OneDecimalTextHasNoLeadingZero) {
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {{0.5, ".5"}, {5.8789, "5.9"}, {12.0, "12.0"}, {0.04, ".0"}, {0.96, "1.0"}};
+  for (const auto& c : cases) EXPECT_EQ(OneDecimalText(c.value), c.text) << c.value;
+}
+
+TEST(OptionsRules, WorkerLengthIsCutToHalfACellAndNeverStoresZero) {
+  const double cellSize = 2000.0 / 30.0;  // a 30-cell world: half a cell is 5.88 mm
+  const struct {
+    const char* typed;
+    const char* shown;
+    std::optional<double> stored;
+  } cases[] = {{"2", "2", 2.0},           {"99", "5.9", 5.9}, {"5.9", "5.9", 5.9},
+               {"abc", "abc", 3.0},       {"", "", 3.0},      {"0", "0", std::nullopt},
+               {"-1", "-1", std::nullopt}};
+  for (const auto& c : cases) {
+    const AntSizeChange change = AntSizeRule(c.typed, cellSize, 10.0);
+    EXPECT_EQ(change.Text, c.shown) << c.typed;
+    EXPECT_EQ(change.AntSizeMM, c.stored) << c.typed;
+  }
+  // On a grid of tiny cells the cut shows ".0", which must not give dead workers.
+  EXPECT_EQ(AntSizeRule("3", 2000.0 / 32766.0, 10.0).AntSizeMM, std::nullopt);
+}
+
+TEST(OptionsRules, ColourComponentsClampAndNeverSpillIntoTheirNeighbours) {
+  EXPECT_EQ(ComponentText("300"), "255");
+  EXPECT_EQ(ComponentText("-4"), "0");
+  EXPECT_EQ(ComponentText("12.7"), "12");
+  EXPECT_FALSE(AllNumeric({"1", "", "3"}));
+  EXPECT_EQ(ColourOfTexts({"1", "2", "3"}), Rgb(1, 2, 3));
+  // A red of 300 typed while green was empty is still unclamped when green is typed.
+  EXPECT_EQ(ColourOfTexts({"300", "5", "0"}), Rgb(255, 5, 0));
+}
+
+TEST(OptionsRules, OkRefusesEachBoxThatCannotBeStored) {
+  const OptionsTexts good{"30", "3", {"150", "100", "70"}, "30", "30"};
+  EXPECT_EQ(OptionsRefusal(good), std::nullopt);
+  const struct {
+    void (*spoil)(OptionsTexts&);
+    const char* names;
+  } cases[] = {
+      {[](OptionsTexts& t) { t.NumAnts = "32768"; }, "Starting Population"},
+      {[](OptionsTexts& t) { t.AntSize = "0"; }, "Workers Lenght"},
+      {[](OptionsTexts& t) { t.AntSize = "-2"; }, "Workers Lenght"},
+      {[](OptionsTexts& t) { t.Colour.Red = ""; }, "Ants Color R"},
+      {[](OptionsTexts& t) { t.Colour.Green = "256"; }, "Ants Color G"},
+      {[](OptionsTexts& t) { t.Colour.Blue = "x"; }, "Ants Color B"},
+      {[](OptionsTexts& t) { t.GridDimX = "0"; }, "Grid Dimentions X"},
+      {[](OptionsTexts& t) { t.GridDimX = "30.5"; }, "Grid Dimentions X"},
+      {[](OptionsTexts& t) { t.GridDimX = "32767"; }, "Grid Dimentions X"},
+      {[](OptionsTexts& t) { t.GridDimY = "abc"; }, "Grid Dimentions Y"},
+      {[](OptionsTexts& t) { t.GridDimX = t.GridDimY = "2049"; }, "at most 4194304 cells"},
+  };
+  for (const auto& c : cases) {
+    OptionsTexts texts = good;
+    c.spoil(texts);
+    const auto refusal = OptionsRefusal(texts);
+    ASSERT_TRUE(refusal.has_value()) << c.names;
+    EXPECT_NE(refusal->find(c.names), std::string::npos) << *refusal;
+  }
+  // The largest sides and grids the world takes are accepted.
+  EXPECT_EQ(OptionsRefusal({"32767", ".1", {"0", "255", "0"}, "2048", "2048"}), std::nullopt);
+  EXPECT_EQ(OptionsRefusal({"30", "abc", {"0", "0", "0"}, "32766", "1"}), std::nullopt);
+}
+
+}  // namespace
+}  // namespace ants
