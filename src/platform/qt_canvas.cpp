@@ -1,0 +1,236 @@
+#include "platform/qt_canvas.h"
+
+#include <QColor>
+#include <QFontMetrics>
+#include <QPen>
+#include <QPointF>
+#include <algorithm>
+#include <cmath>
+
+namespace ants {
+
+namespace {
+
+// Pixel coordinates far off the image are held here before conversion to integers,
+// so that any float the passes hand over converts without overflow.
+constexpr double kPixelLimit = 1.0e12;
+
+uint32_t PixelOf(PackedColour colour) {
+  return 0xFF000000u | (static_cast<uint32_t>(RedOf(colour)) << 16) |
+         (static_cast<uint32_t>(GreenOf(colour)) << 8) | static_cast<uint32_t>(BlueOf(colour));
+}
+
+QColor QColorOf(PackedColour colour) {
+  return QColor(RedOf(colour), GreenOf(colour), BlueOf(colour));
+}
+
+int64_t FloorToPixel(double value) {
+  return static_cast<int64_t>(std::floor(std::clamp(value, -kPixelLimit, kPixelLimit)));
+}
+int64_t CeilToPixel(double value) {
+  return static_cast<int64_t>(std::ceil(std::clamp(value, -kPixelLimit, kPixelLimit)));
+}
+
+}  // namespace
+
+QtCanvas::QtCanvas(double unitTwips)
+    : unitTwips_(unitTwips), pixelsPerUnit_(unitTwips * 96.0 / kTwipsPerInch) {}
+
+QtCanvas::~QtCanvas() {
+  FinishPainting();
+}
+
+void QtCanvas::Resize(QSize logicalSize, double devicePixelRatio, double logicalDpi) {
+  FinishPainting();
+  logicalSize_ = logicalSize;
+  devicePixelRatio_ = devicePixelRatio > 0.0 ? devicePixelRatio : 1.0;
+  logicalDpi_ = logicalDpi > 0.0 ? logicalDpi : 96.0;
+  pixelsPerUnit_ = unitTwips_ * logicalDpi_ / kTwipsPerInch * devicePixelRatio_;
+  const int width =
+      std::max(1, static_cast<int>(std::ceil(logicalSize.width() * devicePixelRatio_)));
+  const int height =
+      std::max(1, static_cast<int>(std::ceil(logicalSize.height() * devicePixelRatio_)));
+  image_ = QImage(width, height, QImage::Format_RGB32);
+  image_.setDevicePixelRatio(devicePixelRatio_);
+  image_.fill(QColorOf(BackColour()));
+  pixels_ = reinterpret_cast<uint32_t*>(image_.bits());
+  stride_ = image_.bytesPerLine() / 4;
+  width_ = width;
+  height_ = height;
+  fontPoints_ = -1.0f;  // the pixel size of the font depends on the DPI
+}
+
+void QtCanvas::FitScaleToImage() {
+  const double unitsPerLogicalPixel = kTwipsPerInch / logicalDpi_ / unitTwips_;
+  SetScaleSize(static_cast<float>(logicalSize_.width() * unitsPerLogicalPixel),
+               static_cast<float>(logicalSize_.height() * unitsPerLogicalPixel));
+}
+
+const QImage& QtCanvas::Image() {
+  FinishPainting();
+  return image_;
+}
+
+double QtCanvas::PixelX(float x) const {
+  return (static_cast<double>(x) - Scale().Left) * pixelsPerUnit_;
+}
+double QtCanvas::PixelY(float y) const {
+  return (static_cast<double>(y) - Scale().Top) * pixelsPerUnit_;
+}
+
+void QtCanvas::Span(int64_t row, int64_t left, int64_t right, uint32_t pixel) {
+  if (row < 0 || row >= height_) return;
+  left = std::max<int64_t>(left, 0);
+  right = std::min<int64_t>(right, width_ - 1);
+  if (left > right) return;
+  uint32_t* line = pixels_ + row * stride_;
+  std::fill(line + left, line + right + 1, pixel);
+}
+
+void QtCanvas::FillRect(int64_t left, int64_t top, int64_t right, int64_t bottom, uint32_t pixel) {
+  top = std::max<int64_t>(top, 0);
+  bottom = std::min<int64_t>(bottom, height_ - 1);
+  for (int64_t row = top; row <= bottom; ++row) Span(row, left, right, pixel);
+}
+
+void QtCanvas::Clear() {
+  if (pixels_ == nullptr) return;
+  FillRect(0, 0, width_ - 1, height_ - 1, PixelOf(BackColour()));
+}
+
+void QtCanvas::Line(float x1, float y1, float x2, float y2, PackedColour colour) {
+  if (pixels_ == nullptr) return;
+  const double startX = PixelX(x1);
+  const double startY = PixelY(y1);
+  const double endX = PixelX(x2);
+  const double endY = PixelY(y2);
+  if (!std::isfinite(startX + startY + endX + endY)) return;
+  const int64_t width = std::max<int64_t>(1, std::lround(LineWidth() * devicePixelRatio_));
+  const int64_t before = (width - 1) / 2;
+  const int64_t left = FloorToPixel(std::min(startX, endX));
+  const int64_t right = FloorToPixel(std::max(startX, endX));
+  const int64_t top = FloorToPixel(std::min(startY, endY));
+  const int64_t bottom = FloorToPixel(std::max(startY, endY));
+  // The ants' crosses on the minimap are level and upright: straight to the pixels.
+  if (top == bottom) {
+    FillRect(left, top - before, right, top - before + width - 1, PixelOf(colour));
+    return;
+  }
+  if (left == right) {
+    FillRect(left - before, top, left - before + width - 1, bottom, PixelOf(colour));
+    return;
+  }
+  QPainter& painter = Painter();
+  painter.setPen(QPen(QColorOf(colour), static_cast<double>(width)));
+  painter.drawLine(QPointF(startX, startY), QPointF(endX, endY));
+}
+
+void QtCanvas::Box(float x1, float y1, float x2, float y2, PackedColour outline) {
+  if (pixels_ == nullptr) return;
+  const double startX = PixelX(x1);
+  const double startY = PixelY(y1);
+  const double endX = PixelX(x2);
+  const double endY = PixelY(y2);
+  if (!std::isfinite(startX + startY + endX + endY)) return;
+  const int64_t left = FloorToPixel(std::min(startX, endX));
+  const int64_t right = FloorToPixel(std::max(startX, endX));
+  const int64_t top = FloorToPixel(std::min(startY, endY));
+  const int64_t bottom = FloorToPixel(std::max(startY, endY));
+  if (right < 0 || bottom < 0 || left >= width_ || top >= height_) return;
+  const int64_t width = std::max<int64_t>(1, std::lround(LineWidth() * devicePixelRatio_));
+  if (Fill() == FillStyle::Solid) {
+    FillRect(left + width, top + width, right - width, bottom - width, PixelOf(FillColour()));
+  }
+  // The outline lies inside the box, so neighbouring cells share their edge pixels.
+  const uint32_t pixel = PixelOf(outline);
+  FillRect(left, top, right, std::min(bottom, top + width - 1), pixel);
+  FillRect(left, std::max(top, bottom - width + 1), right, bottom, pixel);
+  FillRect(left, top, std::min(right, left + width - 1), bottom, pixel);
+  FillRect(std::max(left, right - width + 1), top, right, bottom, pixel);
+}
+
+void QtCanvas::Circle(float x, float y, float radius, PackedColour outline) {
+  if (pixels_ == nullptr) return;
+  const double centreX = PixelX(x);
+  const double centreY = PixelY(y);
+  const double outer = std::fabs(static_cast<double>(radius)) * pixelsPerUnit_;
+  if (!std::isfinite(centreX + centreY + outer)) return;
+  // Entirely off the image: nothing to do (a huge disc may still cover it).
+  if (centreX + outer < 0.0 || centreY + outer < 0.0 || centreX - outer >= width_ ||
+      centreY - outer >= height_) {
+    return;
+  }
+  const uint32_t outlinePixel = PixelOf(outline);
+  if (outer < 0.5) {
+    // Smaller than a pixel, possibly covering no pixel centre: one pixel.
+    Span(FloorToPixel(centreY), FloorToPixel(centreX), FloorToPixel(centreX), outlinePixel);
+    return;
+  }
+  const double lineWidth = std::max(1.0, std::round(LineWidth() * devicePixelRatio_));
+  const double inner = outer - lineWidth;
+  const bool filled = Fill() == FillStyle::Solid;
+  const uint32_t fillPixel = PixelOf(FillColour());
+
+  // Rows whose pixel centres lie within the disc, clipped to the image.
+  const int64_t firstRow = std::max<int64_t>(0, CeilToPixel(centreY - outer - 0.5));
+  const int64_t lastRow = std::min<int64_t>(height_ - 1, FloorToPixel(centreY + outer - 0.5));
+  for (int64_t row = firstRow; row <= lastRow; ++row) {
+    const double dy = static_cast<double>(row) + 0.5 - centreY;
+    const double outerHalf = std::sqrt(std::max(0.0, outer * outer - dy * dy));
+    const int64_t left = CeilToPixel(centreX - outerHalf - 0.5);
+    const int64_t right = FloorToPixel(centreX + outerHalf - 0.5);
+    if (left > right) continue;
+    if (inner <= 0.0 || std::fabs(dy) >= inner) {
+      Span(row, left, right, outlinePixel);
+      continue;
+    }
+    const double innerHalf = std::sqrt(inner * inner - dy * dy);
+    const int64_t innerLeft = CeilToPixel(centreX - innerHalf - 0.5);
+    const int64_t innerRight = FloorToPixel(centreX + innerHalf - 0.5);
+    Span(row, left, innerLeft - 1, outlinePixel);
+    Span(row, innerRight + 1, right, outlinePixel);
+    if (filled) Span(row, innerLeft, innerRight, fillPixel);
+  }
+}
+
+void QtCanvas::Print(std::string_view text) {
+  if (pixels_ == nullptr || text.empty()) return;
+  const double left = PixelX(TextX());
+  const double top = PixelY(TextY());
+  if (!std::isfinite(left + top) || left >= width_ || top >= height_ || left < -kPixelLimit ||
+      top < -kPixelLimit) {
+    return;
+  }
+  QPainter& painter = Painter();
+  if (FontSize() != fontPoints_) {
+    fontPoints_ = FontSize();
+    const double pixels = fontPoints_ * logicalDpi_ / 72.0 * devicePixelRatio_;
+    font_.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels))));
+    fontAscent_ = QFontMetrics(font_).ascent();
+  }
+  painter.setFont(font_);
+  painter.setPen(QColorOf(PenColour()));
+  text_.resize(static_cast<qsizetype>(text.size()));
+  for (std::size_t index = 0; index < text.size(); ++index) {
+    text_[static_cast<qsizetype>(index)] = QChar(static_cast<unsigned char>(text[index]));
+  }
+  // The text position is the top-left of the text.
+  painter.drawText(QPointF(left, top + fontAscent_), text_);
+}
+
+QPainter& QtCanvas::Painter() {
+  if (!painter_.isActive()) {
+    painter_.begin(&image_);
+    painter_.setRenderHint(QPainter::Antialiasing, false);
+    // Draw in device pixels, as the spans do.
+    painter_.resetTransform();
+    painter_.scale(1.0 / devicePixelRatio_, 1.0 / devicePixelRatio_);
+  }
+  return painter_;
+}
+
+void QtCanvas::FinishPainting() {
+  if (painter_.isActive()) painter_.end();
+}
+
+}  // namespace ants

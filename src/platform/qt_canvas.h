@@ -1,0 +1,83 @@
+#pragma once
+// The canvas of a picture box, drawn into a QImage at the widget's device-pixel size.
+// The widget shows Image() in its paintEvent (at the image's device pixel ratio).
+//
+// Canvas units map to pixels through a fixed scale unit in twips, converted at the
+// screen's logical DPI: the terrain view's unit is 0.99 twip, the minimap's 1 twip.
+// A unit therefore covers unitTwips * dpi / 1440 logical pixels (0.066 at 96 DPI for
+// the terrain view) times the device pixel ratio.
+//
+// Boxes, discs and axis-aligned lines are written straight into the image as pixel
+// spans, clipped to it, with no allocation: per tick there are tens of thousands of
+// them, and QPainter's generic shapes cost too much per call. A disc smaller than a
+// pixel is drawn as that pixel in its outline colour. Text and slanted lines go
+// through a QPainter that stays open over a tick's drawing.
+
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QSize>
+#include <QString>
+#include <cstdint>
+
+#include "views/canvas.h"
+
+namespace ants {
+
+inline constexpr double kTerrainUnitTwips = 0.99;
+inline constexpr double kMinimapUnitTwips = 1.0;
+inline constexpr double kTwipsPerInch = 1440.0;
+
+class QtCanvas final : public Canvas {
+ public:
+  explicit QtCanvas(double unitTwips);
+  ~QtCanvas() override;
+  QtCanvas(const QtCanvas&) = delete;
+  QtCanvas& operator=(const QtCanvas&) = delete;
+
+  // Sizes the image for a widget of `logicalSize` logical pixels. The contents are
+  // lost (the next tick redraws everything); the drawing state is kept.
+  void Resize(QSize logicalSize, double devicePixelRatio, double logicalDpi);
+  // Makes the scale size the image's size in canvas units (the terrain view's
+  // scale follows its widget). The minimap keeps its design scale instead.
+  void FitScaleToImage();
+
+  // Device pixels per canvas unit.
+  double PixelsPerUnit() const { return pixelsPerUnit_; }
+  // The drawn image, with any pending text finished. Valid until the next Resize.
+  const QImage& Image();
+
+  void Clear() override;
+  void Line(float x1, float y1, float x2, float y2, PackedColour colour) override;
+  void Box(float x1, float y1, float x2, float y2, PackedColour outline) override;
+  void Circle(float x, float y, float radius, PackedColour outline) override;
+  void Print(std::string_view text) override;
+
+ private:
+  double PixelX(float x) const;
+  double PixelY(float y) const;
+  // Writes pixels [left, right] of row `row`, clipped; no-op off the image.
+  void Span(int64_t row, int64_t left, int64_t right, uint32_t pixel);
+  // Fills the pixel rectangle [left, right] x [top, bottom], clipped.
+  void FillRect(int64_t left, int64_t top, int64_t right, int64_t bottom, uint32_t pixel);
+  QPainter& Painter();
+  void FinishPainting();
+
+  double unitTwips_;
+  double logicalDpi_ = 96.0;
+  double devicePixelRatio_ = 1.0;
+  double pixelsPerUnit_;
+  QImage image_;
+  uint32_t* pixels_ = nullptr;  // image_'s first row; rows are stride_ pixels apart
+  int64_t stride_ = 0;
+  int width_ = 0;  // device pixels
+  int height_ = 0;
+  QSize logicalSize_;
+  QPainter painter_;  // open from the first text or slanted line to Image()
+  QFont font_;
+  float fontPoints_ = -1.0f;  // the size font_ was last set to
+  int fontAscent_ = 0;        // device pixels
+  QString text_;              // reused so that printing does not allocate anew
+};
+
+}  // namespace ants

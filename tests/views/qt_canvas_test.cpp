@@ -1,0 +1,125 @@
+#include "platform/qt_canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QGuiApplication>
+#include <QImage>
+
+#include "simulation/tick.h"
+#include "support/small_world.h"
+#include "views/drawing_passes.h"
+#include "views/viewport.h"
+
+namespace ants {
+namespace {
+
+// Text needs the font database, hence an application (offscreen in the tests).
+void EnsureApplication() {
+  static int argc = 1;
+  static char name[] = "qt_canvas_test";
+  static char* argv[] = {name, nullptr};
+  if (QGuiApplication::instance() == nullptr) new QGuiApplication(argc, argv);
+}
+
+QColor At(QtCanvas& canvas, int x, int y) {
+  return canvas.Image().pixelColor(x, y);
+}
+QColor Rgb3(int red, int green, int blue) {
+  return QColor(red, green, blue);
+}
+
+TEST(QtCanvas, PaintsATinyWorldOnBothViews) {
+  EnsureApplication();
+  World world = testing::EmptyWorld(3, 3);
+  testing::AddBareNest(world, 2, 2);  // centre (1000, 1000), queen size 333
+  world.Foods = {FoodSource{1, 1, 3, 500000.0}, FoodSource{}};
+  world.FoodCount = 1;
+  world.Grid(3, 1).Odor = 250;
+  world.ShowOdor = 1;
+  world.ZoomX = world.ZoomY = 2.0;
+
+  // At 96 DPI a terrain unit is 0.066 pixel: the 4000-unit world is 264 pixels.
+  QtCanvas terrain(kTerrainUnitTwips);
+  terrain.Resize(QSize(280, 280), 1.0, 96.0);
+  terrain.FitScaleToImage();
+  terrain.SetFillStyle(FillStyle::Solid);
+  QtCanvas minimap(kMinimapUnitTwips);
+  minimap.Resize(QSize(134, 134), 1.0, 96.0);
+  minimap.SetScale({0.0f, 0.0f, 2000.0f, 2000.0f});
+  EXPECT_NEAR(terrain.Scale().Width, 280.0 / 0.066, 0.01);
+
+  Viewport viewport(world, terrain);
+  TerrainPainter painter(terrain, minimap, viewport);
+  SeededRandomSource random(3);
+  Timer1_Timer(world, random, {&painter, nullptr, nullptr});
+
+  const QColor background = Rgb3(185, 172, 145);
+  // Terrain view: the nest disc at (132, 132), the food disc at (44, 44), the trace
+  // of cell (3, 1) around (220, 44), an untouched cell and the world's left border.
+  EXPECT_EQ(At(terrain, 132, 132), Rgb3(50, 50, 50));
+  EXPECT_EQ(At(terrain, 44, 44), Rgb3(16, 152, 16));
+  EXPECT_EQ(At(terrain, 220, 44), Rgb3(150, 184, 130));
+  EXPECT_EQ(At(terrain, 44, 220), background);
+  EXPECT_EQ(At(terrain, 0, 150), Rgb3(0, 0, 255));
+  EXPECT_EQ(At(terrain, 275, 275), background);
+  // The food disc, 5.3 pixels in radius, has a black rim.
+  EXPECT_EQ(At(terrain, 47, 44), Rgb3(16, 152, 16));
+  EXPECT_EQ(At(terrain, 48, 44), Rgb3(0, 0, 0));
+
+  // Minimap, one pixel per 15 units.
+  EXPECT_EQ(At(minimap, 66, 66), Rgb3(50, 50, 50));
+  EXPECT_EQ(At(minimap, 22, 22), Rgb3(16, 152, 16));
+  EXPECT_EQ(At(minimap, 111, 22), Rgb3(150, 184, 130));
+  EXPECT_EQ(At(minimap, 22, 111), background);
+}
+
+TEST(QtCanvas, SmallDiscsAreAPixelAndShapesAreClipped) {
+  QtCanvas canvas(kMinimapUnitTwips);
+  canvas.SetBackColour(PackColour(255, 255, 255));
+  canvas.Resize(QSize(20, 10), 2.0, 96.0);  // 40 x 20 device pixels, 7.5 units each
+  ASSERT_EQ(canvas.Image().width(), 40);
+  canvas.SetScale({0.0f, 0.0f, 300.0f, 150.0f});
+  canvas.SetFillStyle(FillStyle::Solid);
+  canvas.SetFillColour(PackColour(0, 255, 0));
+
+  // A disc far below a pixel still shows as one pixel in its outline colour.
+  canvas.Circle(76.0f, 31.0f, 0.5f, PackColour(255, 0, 0));
+  EXPECT_EQ(At(canvas, 10, 4), Rgb3(255, 0, 0));
+  EXPECT_EQ(At(canvas, 11, 4), Rgb3(255, 255, 255));
+  EXPECT_EQ(At(canvas, 10, 5), Rgb3(255, 255, 255));
+
+  // A disc of 5 device pixels: filled inside, outlined in two device pixels (one
+  // logical pixel at ratio 2).
+  canvas.Circle(225.0f, 75.0f, 37.5f, PackColour(0, 0, 255));
+  EXPECT_EQ(At(canvas, 30, 10), Rgb3(0, 255, 0));
+  EXPECT_EQ(At(canvas, 34, 10), Rgb3(0, 0, 255));
+  EXPECT_EQ(At(canvas, 36, 10), Rgb3(255, 255, 255));
+
+  // Shapes far outside, huge or transparent do no harm and draw only what shows.
+  canvas.Circle(-1.0e9f, 5.0f, 10.0f, 0);
+  canvas.Box(-3.0e8f, -3.0e8f, -2.0e8f, 3.0e8f, 0);
+  EXPECT_EQ(At(canvas, 0, 0), Rgb3(255, 255, 255));
+  canvas.SetFillStyle(FillStyle::Transparent);
+  canvas.Box(-1.0e7f, 8.0f, 1.0e7f, 1.0e7f, PackColour(0, 0, 0));
+  EXPECT_EQ(At(canvas, 20, 0), Rgb3(255, 255, 255));  // above the box
+  EXPECT_EQ(At(canvas, 30, 10), Rgb3(0, 255, 0));     // inside, left as it was
+
+  canvas.SetFillStyle(FillStyle::Solid);
+  canvas.SetFillColour(PackColour(9, 9, 9));
+  canvas.Circle(150.0f, 75.0f, 1.0e6f, PackColour(1, 1, 1));
+  EXPECT_EQ(At(canvas, 0, 0), Rgb3(9, 9, 9));
+  EXPECT_EQ(At(canvas, 39, 19), Rgb3(9, 9, 9));
+
+  canvas.Clear();
+  EXPECT_EQ(At(canvas, 39, 19), Rgb3(255, 255, 255));
+  // Level and upright lines go straight to the pixels, in the line width.
+  canvas.SetLineWidth(1);
+  canvas.Line(0.0f, 76.0f, 300.0f, 76.0f, PackColour(0, 0, 0));
+  EXPECT_EQ(At(canvas, 5, 10), Rgb3(0, 0, 0));
+  EXPECT_EQ(At(canvas, 5, 11), Rgb3(0, 0, 0));
+  EXPECT_EQ(At(canvas, 5, 12), Rgb3(255, 255, 255));
+}
+
+}  // namespace
+}  // namespace ants
