@@ -1,7 +1,189 @@
 #include "simulation/ant_step.h"
 
+#include <cmath>
+
+#include "simulation/numbers.h"
+#include "simulation/odor_scans.h"
+#include "simulation/trails.h"
+#include "simulation/world_queries.h"
+
 namespace ants {
 
-void AntStep(World& /*world*/, RandomSource& /*random*/, int /*nest*/, int /*ant*/) {}
+namespace {
+
+bool IsBrick(const World& world, CellNumber cell) {
+  return IsBrickCell(world, cell.Column, cell.Row);
+}
+
+// A turn is applied only while the head stays within the minimap's outer size
+// (compared in single precision, as the picture's size is held) and within the
+// grid array: the grid has a single ring cell beyond each edge, and with a grid
+// higher or wider than the other side, or very small cells, the outer size reaches
+// much further than that.
+bool TurnKeepsHeadInBounds(const World& world, double headX, double headY) {
+  const float x = static_cast<float>(headX);
+  const float y = static_cast<float>(headY);
+  if (!(x >= 0.0f && x <= world.MapOuterWidth && y >= 0.0f && y <= world.MapOuterHeight)) {
+    return false;
+  }
+  const CellNumber cell = CellOfWorldPoint(world, headX, headY);
+  return world.Grid.InArray(cell.Column, cell.Row);
+}
+
+// Marks the nest, delivers the load and feeds the queen when the ant is home: within
+// the home circle, and still in the cell it started the step in.
+void HomeRule(World& world, RandomSource& random, int nestIndex, int antIndex, CellNumber current,
+              CellNumber ended) {
+  Nest& nest = world.Nests[nestIndex];
+  Ant& ant = nest.Ants[antIndex];
+  const double mark = -static_cast<double>(world.Settings.NestTraceStrength);
+  if (antIndex == 0) {
+    world.Grid(ant.CellX, ant.CellY).Odor = mark;
+    StampOdorCode(world, random, nestIndex, 0, ant.CellX, ant.CellY);
+  }
+  const double offsetY = world.RefZoomY * nest.Y - world.RefZoomY * ant.HeadY;
+  const double offsetX = world.RefZoomX * nest.X - world.RefZoomX * ant.HeadX;
+  const double distance = std::sqrt(offsetY * offsetY + offsetX * offsetX);
+  if (!(distance < nest.QueenSize) || !(ended == current)) return;
+
+  world.Grid(current.Column, current.Row).Odor = mark;
+  if (ant.Load > 0.0) {
+    nest.FoodStock += ant.Load;
+    ant.Load = 0.0;
+  }
+  Ant& queen = nest.Ants[0];
+  const double lifeCap = 5.0 * nest.Bite;
+  if (queen.Vitality > 0.0 && queen.Vitality <= lifeCap) {
+    const double meal = Min(nest.FoodStock, lifeCap - queen.Vitality);
+    queen.Vitality += meal;
+    nest.FoodStock -= meal;
+  }
+}
+
+}  // namespace
+
+bool StepAllowed(const World& world, int nestIndex, int antIndex, CellNumber current,
+                 CellNumber target) {
+  const TerrainGrid& grid = world.Grid;
+  const Nest& nest = world.Nests[nestIndex];
+  const Ant& ant = nest.Ants[antIndex];
+  if (!grid.IsInterior(target.Column, target.Row)) return false;
+  const TerrainCell& to = grid(target.Column, target.Row);
+  const double side = world.RefZoomX * world.CellSize;
+  const double crowdingLimit = side * side / nest.AntArea / 2.0;
+  if (!(to.AntCount <= crowdingLimit)) return false;
+  if (IsBrick(world, target)) return false;
+  if (target.Column != current.Column && target.Row != current.Row) return false;
+  // A loaded ant refuses cells marked by another colony, or by a mixture of colonies.
+  if (!(ant.Load == 0.0 || to.OdorCode == nest.OdorCode || to.OdorCode.IsNoColony())) {
+    return false;
+  }
+
+  const CellScent outward = ScanOutward(world, current.Column, current.Row);
+  const CellScent homeward = ScanHomeward(world, current.Column, current.Row);
+  const double load = ant.Load;
+  const double mark = -static_cast<double>(world.Settings.NestTraceStrength);
+  const double here = grid(current.Column, current.Row).Odor;
+  const double there = to.Odor;
+  const bool empty = load == 0.0;
+  const bool loaded = load > 0.0;
+
+  const bool a = target == current;
+  const bool b = empty && there == outward.Odor;
+  const bool c = empty && here <= 0.0 && outward.Odor <= 0.0;
+  const bool d = empty && there == homeward.Odor && here == outward.Odor;
+  const bool e = loaded && there == mark;
+  const bool f = loaded && there > 0.0 && homeward.Odor == 0.0;
+  const bool g = loaded && here > mark && there == outward.Odor && here == homeward.Odor;
+  const bool h = loaded && homeward.OdorCode == nest.OdorCode &&
+                 (there < 0.0 || homeward.Odor != 0.0) && there == homeward.Odor;
+  return a || b || c || d || e || f || g || h;
+}
+
+void AntStep(World& world, RandomSource& random, int nestIndex, int antIndex) {
+  Nest& nest = world.Nests[nestIndex];
+  Ant& ant = nest.Ants[antIndex];
+  const bool queen = antIndex == 0;
+
+  // Start: the step divisor (a half or a third of the body) and the current cell.
+  const double divisor = RoundHalfEven(std::floor(2.0 * random.Next()) + 2.0);
+  const double startTailX = ant.TailX;
+  const double startTailY = ant.TailY;
+  const double startHeadX = ant.HeadX;
+  const double startHeadY = ant.HeadY;
+  // A head that lies outside the interior (only a newborn's can) senses from the
+  // interior cell nearest it, which is the cell it was recorded in.
+  const CellNumber current = queen ? NearestInteriorCell(world, ant.TailX, ant.TailY)
+                                   : NearestInteriorCell(world, ant.HeadX, ant.HeadY);
+  MoveAntToCell(world, ant, current);
+  double pivotX = nest.X;
+  double pivotY = nest.Y;
+  if (!queen) {
+    pivotX = ant.TailX + (ant.HeadX - ant.TailX) / divisor;
+    pivotY = ant.TailY + (ant.HeadY - ant.TailY) / divisor;
+  }
+
+  // Turn by less than 60 degrees to either side, unless standing on a brick.
+  ant.Turn = 0.0;
+  if (!IsBrick(world, current)) {
+    const double side = std::floor(2.0 * random.Next()) == 0.0 ? -1.0 : 1.0;
+    const double size = random.Next();
+    ant.Turn = side * size * 60.0 * (kPi / 180.0);
+  }
+  const double cosine = std::cos(ant.Turn);
+  const double sine = std::sin(ant.Turn);
+  const double turnedHeadX = (startHeadX - pivotX) * cosine - (startHeadY - pivotY) * sine + pivotX;
+  const double turnedHeadY = (startHeadX - pivotX) * sine + (startHeadY - pivotY) * cosine + pivotY;
+  if (TurnKeepsHeadInBounds(world, turnedHeadX, turnedHeadY)) {
+    ant.HeadX = turnedHeadX;
+    ant.HeadY = turnedHeadY;
+    ant.TailX = (startTailX - pivotX) * cosine - (startTailY - pivotY) * sine + pivotX;
+    ant.TailY = (startTailX - pivotX) * sine + (startTailY - pivotY) * cosine + pivotY;
+  }
+
+  const double dx = (ant.HeadX - ant.TailX) / divisor;
+  const double dy = (ant.HeadY - ant.TailY) / divisor;
+
+  if (queen) {
+    // The queen never translates: she ends in her tail's cell.
+    const CellNumber ended = NearestInteriorCell(world, ant.TailX, ant.TailY);
+    MoveAntToCell(world, ant, ended);
+    HomeRule(world, random, nestIndex, antIndex, current, ended);
+    return;
+  }
+
+  CellNumber ended = current;
+  const CellNumber target = CellOfWorldPoint(world, ant.HeadX + dx, ant.HeadY + dy);
+  if (StepAllowed(world, nestIndex, antIndex, current, target)) {
+    ant.TailX += dx;
+    ant.TailY += dy;
+    ant.HeadX += dx;
+    ant.HeadY += dy;
+    MoveAntToCell(world, ant, target);
+    LayTrail(world, random, nestIndex, antIndex, current, target);
+    ended = target;
+  } else {
+    // A retreat checks neither crowding, codes nor odours; a back cell outside the
+    // interior counts as a wall.
+    const CellNumber back = CellOfWorldPoint(world, ant.HeadX - dx, ant.HeadY - dy);
+    if (world.Grid.IsInterior(back.Column, back.Row) && !IsBrick(world, back)) {
+      MoveAntToCell(world, ant, back);
+      LayTrail(world, random, nestIndex, antIndex, current, back);
+      ant.TailX -= dx;
+      ant.TailY -= dy;
+      ant.HeadX -= dx;
+      ant.HeadY -= dy;
+      ended = back;
+    } else {
+      // Staying still lays the trail towards the refused cell, then undoes the turn.
+      LayTrail(world, random, nestIndex, antIndex, current, back);
+      ant.TailX = startTailX;
+      ant.TailY = startTailY;
+      ant.HeadX = startHeadX;
+      ant.HeadY = startHeadY;
+    }
+  }
+  HomeRule(world, random, nestIndex, antIndex, current, ended);
+}
 
 }  // namespace ants

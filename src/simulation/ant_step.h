@@ -2,11 +2,19 @@
 // One living ant's step while running: turn, advance, retreat or stay, the trail
 // upkeep, and the home rule that follows.
 
+#include "simulation/ant_cells.h"
 #include "simulation/random_source.h"
 #include "simulation/world.h"
 
 namespace ants {
 
+// Steps ant `ant` of nest `nest` and applies the home rule. Draws, in order: the
+// step divisor, then (unless the current cell holds a brick) the turn's side and
+// size; a code mix re-seeds and draws 16 more.
 void AntStep(World& world, RandomSource& random, int nest, int ant);
+
+// The move rule: may the worker step from its current cell `current` (interior)
+// into `target`? A target outside the interior counts as a wall.
+bool StepAllowed(const World& world, int nest, int ant, CellNumber current, CellNumber target);
 
 }  // namespace ants

@@ -3,11 +3,24 @@
 // deaths and the clearing of corpses and empty nests.
 
 #include "simulation/random_source.h"
+#include "simulation/records.h"
 #include "simulation/world.h"
 
 namespace ants {
 
+// Every living ant standing in a cell of three or more ants looks, nest by enemy
+// nest, for the first enemy within reach; an empty ant attacks it. Takes no draws.
 void FightPhase(World& world, RandomSource& random);
+
+// Ant `ant` of nest `nest`, standing in `cell`, against the enemy nests.
+void Fight(World& world, TerrainCell& cell, int nest, int ant);
+
+// World distance from a's head to the segment from e's tail to e's head.
+double SegmentDistance(const Ant& a, const Ant& e);
+
+// Feeding from the load, ageing, deaths (a dropped load becomes food) and the
+// clearing of corpses about 25 ticks after death; a colony whose queen's corpse is
+// its last ant is removed. A dropped load that founds a source draws its seeds.
 void UpkeepPhase(World& world, RandomSource& random);
 
 }  // namespace ants

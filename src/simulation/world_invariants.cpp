@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "simulation/ant_cells.h"
 #include "simulation/numbers.h"
 #include "simulation/world_queries.h"
 
@@ -133,11 +134,14 @@ void CheckAnts(const World& world, int nestIndex, CellTally& living, long& livin
                    CellName(nest.CellX, nest.CellY));
     }
 
-    // A worker is counted where its head is, the queen where her tail is.
+    // A worker is counted where its head is, the queen where her tail is. A newborn
+    // longer than half a cell can have its head beyond the world's edge: it is then
+    // counted in the interior cell nearest its head until its steps bring it in.
     const double pointX = index == 0 ? ant.TailX : ant.HeadX;
     const double pointY = index == 0 ? ant.TailY : ant.HeadY;
-    const int column = CellColumnOf(world, pointX);
-    const int row = CellRowOf(world, pointY);
+    const CellNumber nearest = NearestInteriorCell(world, pointX, pointY);
+    const int column = nearest.Column;
+    const int row = nearest.Row;
     if (inInterior && (column != ant.CellX || row != ant.CellY)) {
       breaches.Add(name, " is recorded in cell ", CellName(ant.CellX, ant.CellY), " but its ",
                    index == 0 ? "tail" : "head", " lies in cell ", CellName(column, row));
@@ -262,10 +266,14 @@ void CheckCells(const World& world, const InvariantOptions& options, CellTally& 
       const TerrainCell& cell = grid(column, row);
       const std::string name = "cell " + CellName(column, row);
       if (!grid.IsInterior(column, row)) {
-        // The ring is never part of the world; only a refused retreat touches its trace.
+        // The ring is never part of the world and carries nothing, not even a trace.
         if (cell.Food != 0.0 || cell.AntCount != 0 || cell.ObjectCount != 0) {
           breaches.Add("border ", name, " holds food ", cell.Food, ", ", cell.AntCount,
                        " ants and ", cell.ObjectCount, " objects instead of nothing");
+        }
+        if (cell.Odor != 0.0 || !cell.OdorCode.IsEmpty()) {
+          breaches.Add("border ", name, " carries odour ", cell.Odor, " and a code of ",
+                       cell.OdorCode.Length(), " characters instead of nothing");
         }
         continue;
       }

@@ -1,6 +1,7 @@
 #include "support/small_world.h"
 
 #include "simulation/numbers.h"
+#include "simulation/world_invariants.h"
 #include "simulation/world_queries.h"
 
 namespace ants::testing {
@@ -65,6 +66,29 @@ int AddLivingAnt(World& world, int nestIndex, double headX, double headY, double
     cell.AntCount = static_cast<int16_t>(cell.AntCount + 1);
   }
   return index;
+}
+
+void LayBrick(World& world, int column, int row) {
+  WorldObject brick;
+  brick.Name = std::string(kPlasterBrick);
+  brick.CellX = static_cast<int16_t>(column);
+  brick.CellY = static_cast<int16_t>(row);
+  brick.PartCount = 1;
+  world.Objects.resize(static_cast<std::size_t>(world.ObjectCount) + 1);
+  world.Objects[world.ObjectCount] = brick;
+  world.ObjectCount = static_cast<int16_t>(world.ObjectCount + 1);
+  world.Objects.resize(static_cast<std::size_t>(world.ObjectCount) + 1);
+  TerrainCell& cell = world.Grid(column, row);
+  cell.Objects.resize(static_cast<std::size_t>(cell.ObjectCount) + 1);
+  cell.Objects[cell.ObjectCount] = brick;
+  cell.ObjectCount = static_cast<int16_t>(cell.ObjectCount + 1);
+  cell.Objects.resize(static_cast<std::size_t>(cell.ObjectCount) + 1);
+}
+
+std::string BreachReport(const World& world) {
+  std::string report;
+  for (const std::string& line : WorldInvariantBreaches(world)) report += line + "\n";
+  return report;
 }
 
 }  // namespace ants::testing

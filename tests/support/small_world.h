@@ -2,6 +2,8 @@
 // Small worlds built inline in tests: an empty grid of a given size with the
 // start-up scale, and ants placed by hand.
 
+#include <string>
+
 #include "simulation/world.h"
 
 namespace ants::testing {
@@ -17,5 +19,12 @@ int AddBareNest(World& world, int column, int row, const char* code = "101010101
 // Appends a living ant to a nest, head at (headX, headY) and tail `length` world units
 // to the left, counted in its head's cell and in the population; returns its index.
 int AddLivingAnt(World& world, int nest, double headX, double headY, double vitality = 1000.0);
+
+// Lays a brick on a cell the way the brick tool does: in the world's list and as a
+// copy in the cell's own list, both keeping their spare slot.
+void LayBrick(World& world, int column, int row);
+
+// The world's broken invariants right after a tick, one per line; empty when sound.
+std::string BreachReport(const World& world);
 
 }  // namespace ants::testing
