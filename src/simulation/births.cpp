@@ -11,7 +11,9 @@ namespace ants {
 namespace {
 
 // -1 below one half, +1 otherwise.
-double SideOf(double draw) { return draw < 0.5 ? -1.0 : 1.0; }
+double SideOf(double draw) {
+  return draw < 0.5 ? -1.0 : 1.0;
+}
 
 void BearWorker(World& world, RandomSource& random, Nest& nest) {
   nest.AntCount = static_cast<int16_t>(nest.AntCount + 1);

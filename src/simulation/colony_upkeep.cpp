@@ -102,7 +102,8 @@ void UpkeepPhase(World& world, RandomSource& random) {
         if (i == 0 && nest.AntCount == 1) {
           // The queen's corpse was the colony's last ant: the colony ends, and the
           // nest moved into its slot is scanned next.
-          if (n != world.NestCount - 1) world.Nests[n] = std::move(world.Nests[world.NestCount - 1]);
+          if (n != world.NestCount - 1)
+            world.Nests[n] = std::move(world.Nests[world.NestCount - 1]);
           world.NestCount = static_cast<int16_t>(world.NestCount - 1);
           world.Nests.resize(static_cast<std::size_t>(world.NestCount));
           nestRemoved = true;

@@ -11,7 +11,9 @@ namespace ants {
 namespace {
 
 // -1 below one half, +1 otherwise.
-double SideOf(double draw) { return draw < 0.5 ? -1.0 : 1.0; }
+double SideOf(double draw) {
+  return draw < 0.5 ? -1.0 : 1.0;
+}
 
 // Every living ant whose head lies within the source's disc takes a bite while its
 // load is below one bite; the disc shrinks as they take from it.

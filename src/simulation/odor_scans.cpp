@@ -7,7 +7,9 @@ namespace ants {
 
 namespace {
 
-CellScent ScentOf(const TerrainCell& cell) { return {cell.Odor, cell.OdorCode}; }
+CellScent ScentOf(const TerrainCell& cell) {
+  return {cell.Odor, cell.OdorCode};
+}
 
 }  // namespace
 
@@ -16,8 +18,7 @@ CellScent ScanOutward(const World& world, int column, int row) {
   const double centre = grid(column, row).Odor;
   CellScent best = ScentOf(grid(column, row));
   CellScent low;
-  for (int i = std::max(column - 1, 0); i <= std::min(column + 1, grid.Width());
-       ++i) {
+  for (int i = std::max(column - 1, 0); i <= std::min(column + 1, grid.Width()); ++i) {
     for (int j = std::max(row - 1, 0); j <= std::min(row + 1, grid.Height()); ++j) {
       if (i != column && j != row) continue;
       const TerrainCell& cell = grid(i, j);
@@ -35,8 +36,7 @@ CellScent ScanHomeward(const World& world, int column, int row) {
   const double mark = -static_cast<double>(world.Settings.NestTraceStrength);
   CellScent best = ScentOf(grid(column, row));
   CellScent high;
-  for (int i = std::max(column - 1, 0); i <= std::min(column + 1, grid.Width());
-       ++i) {
+  for (int i = std::max(column - 1, 0); i <= std::min(column + 1, grid.Width()); ++i) {
     for (int j = std::max(row - 1, 0); j <= std::min(row + 1, grid.Height()); ++j) {
       if (i != column && j != row) continue;
       const TerrainCell& cell = grid(i, j);

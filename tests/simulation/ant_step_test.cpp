@@ -1,10 +1,11 @@
+#include "simulation/ant_step.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "simulation/ant_step.h"
 #include "simulation/odor_scans.h"
 #include "simulation/trails.h"
 #include "support/scripted_random_source.h"
@@ -28,8 +29,8 @@ struct StepWorld {
   int worker = 1;
 };
 
-StepWorld MakeStepWorld(double headX, double headY, double workerLength = 160.0,
-                        int gridX = 5, int gridY = 5) {
+StepWorld MakeStepWorld(double headX, double headY, double workerLength = 160.0, int gridX = 5,
+                        int gridY = 5) {
   StepWorld step;
   step.world = testing::EmptyWorld(gridX, gridY);
   step.world.Running = true;
@@ -40,7 +41,9 @@ StepWorld MakeStepWorld(double headX, double headY, double workerLength = 160.0,
   return step;
 }
 
-Ant& WorkerOf(StepWorld& step) { return step.world.Nests[step.nest].Ants[step.worker]; }
+Ant& WorkerOf(StepWorld& step) {
+  return step.world.Nests[step.nest].Ants[step.worker];
+}
 
 void SetTail(StepWorld& step, double tailX, double tailY) {
   WorkerOf(step).TailX = tailX;
@@ -48,7 +51,9 @@ void SetTail(StepWorld& step, double tailX, double tailY) {
 }
 
 // Draws of a step: divisor 2, and a turn of exactly 0 (side -1, size 0).
-std::vector<double> StraightStep() { return {0.0, 0.0, 0.0}; }
+std::vector<double> StraightStep() {
+  return {0.0, 0.0, 0.0};
+}
 
 // ---------------------------------------------------------------------------------
 // The move rule, from cell (3, 3) of a 5 x 5 grid. The scans read, in order, the
@@ -89,10 +94,13 @@ TEST(MoveRule, OdourCasesAtoH) {
       {"f fails beside a nest trace", 100, {0, 0, -40, 0, 30}, {4, 3}, "", false},
       {"g: up from the weakest food trace", 100, {50, 0, 0, 0, 60}, {4, 3}, "", true},
       {"g fails on a nest mark", 100, {kMark, 0, 0, 0, 60}, {4, 3}, "", false},
-      {"h: home along the own nest trace", 100, {-100, 0, 0, 0, kMark + 1}, {4, 3}, kNestCode,
+      {"h: home along the own nest trace",
+       100,
+       {-100, 0, 0, 0, kMark + 1},
+       {4, 3},
+       kNestCode,
        true},
-      {"h: along the own trace, weaker cell", 100, {-200, 0, 0, 0, -230}, {4, 3}, kNestCode,
-       true},
+      {"h: along the own trace, weaker cell", 100, {-200, 0, 0, 0, -230}, {4, 3}, kNestCode, true},
   };
   for (const Case& c : cases) {
     StepWorld step = MakeStepWorld(1000, 1000);
@@ -144,7 +152,8 @@ TEST(MoveRule, WallsCrowdingDiagonalsAndForeignCodesRefuseAStep) {
       step.world.Grid(c.target.Column, c.target.Row).OdorCode =
           OdorCodeValue::FromText(c.targetCode);
     }
-    if (c.antsInTarget > 0) step.world.Grid(c.target.Column, c.target.Row).AntCount = int16_t(c.antsInTarget);
+    if (c.antsInTarget > 0)
+      step.world.Grid(c.target.Column, c.target.Row).AntCount = int16_t(c.antsInTarget);
     if (c.brick) testing::LayBrick(step.world, c.target.Column, c.target.Row);
     EXPECT_EQ(StepAllowed(step.world, step.nest, step.worker, c.current, c.target), c.allowed)
         << c.name;
@@ -400,8 +409,17 @@ TEST(AntStep, TurnsOnlyWithinTheMinimapAndTheGridArray) {
   };
   const Case cases[] = {
       // Pivot (992, 1000); +30 degrees leaves the head in its cell, then it steps on.
-      {"applied", 5, 5, 160, 1000, 1000, 984, 1000, {0.0, 0.9, 0.5},
-       992 + 2 * 8 * std::cos(3.1415926 / 6), 1000 + 2 * 8 * std::sin(3.1415926 / 6)},
+      {"applied",
+       5,
+       5,
+       160,
+       1000,
+       1000,
+       984,
+       1000,
+       {0.0, 0.9, 0.5},
+       992 + 2 * 8 * std::cos(3.1415926 / 6),
+       1000 + 2 * 8 * std::sin(3.1415926 / 6)},
       // Pointing up at x = 1990: a turn to the right would pass x = 2000, so the ant
       // keeps its orientation and steps straight up.
       {"beyond the minimap", 5, 5, 6000, 1990, 500, 1990, 1100, {0.0, 0.9, 0.5}, 1990, 200},

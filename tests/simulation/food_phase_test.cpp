@@ -1,10 +1,11 @@
+#include "simulation/food_phase.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "simulation/food_phase.h"
 #include "simulation/food_sources.h"
 #include "support/scripted_random_source.h"
 #include "support/small_world.h"
@@ -30,7 +31,9 @@ int AddSource(World& world, int column, int row, double amount, int seeds = 3) {
   return world.FoodCount - 1;
 }
 
-double CentreOf(const World& world, int cell) { return (cell - 0.5) * world.CellSize; }
+double CentreOf(const World& world, int cell) {
+  return (cell - 0.5) * world.CellSize;
+}
 
 TEST(FoodPhase, TwoAntsShareASourceOfOneAndAHalfBites) {
   World world = FoodWorld();
@@ -100,7 +103,7 @@ TEST(FoodPhase, PausedOnlyTheCellsAmountAndTheTraceAreTaken) {
   const double maxFood = MaxFood(world);
   AddSource(world, 2, 2, maxFood);
   AddSource(world, 3, 3, 100);
-  world.Grid(3, 3).Food = 0;       // as a tool or a death may leave it
+  world.Grid(3, 3).Food = 0;  // as a tool or a death may leave it
   world.Grid(2, 2).Food = maxFood;
   const double centre = CentreOf(world, 2);
   const int ant = testing::AddLivingAnt(world, 0, centre, centre);
@@ -150,9 +153,9 @@ TEST(FoodPhase, TheFoodBrushActsOnEverySourceWhilePaused) {
 TEST(FoodPhase, AFullSourceSeedsOnlyIntoFreeInteriorCells) {
   struct Case {
     const char* name;
-    int column, row;           // the full source
+    int column, row;  // the full source
     std::vector<double> draws;
-    int blocker;               // 0 none, 1 food on the target, 2 an ant on it
+    int blocker;  // 0 none, 1 food on the target, 2 an ant on it
     bool roots;
     int targetColumn, targetRow;
   };
