@@ -98,10 +98,13 @@ TEST_P(NestToolTest, PressOnANestGivesItsStockAndLoadsToTheCell) {
     EXPECT_DOUBLE_EQ(w.Foods[0].Amount, expected);
     EXPECT_EQ(w.Foods[0].Seeds, c.sourceBefore < 0 ? 5 : 6);
 
-    // The cell and its source stay one after a tick of the timer.
+    // The cell and its source stay one after a tick of the timer (while running, a
+    // full source may also have sown a neighbour).
     testing::Tick(w, random);
-    EXPECT_EQ(w.FoodCount, 1);
-    EXPECT_EQ(w.Grid(2, 2).Food, w.Foods[0].Amount);
+    const int source = FoodSourceAt(w, 2, 2);
+    ASSERT_GE(source, 0);
+    if (!w.Running) EXPECT_EQ(w.FoodCount, 1);
+    EXPECT_EQ(w.Grid(2, 2).Food, w.Foods[source].Amount);
     testing::ExpectSound(w);
     world = before;
   }

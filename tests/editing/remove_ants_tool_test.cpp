@@ -81,8 +81,10 @@ TEST_P(RemoveAntsToolTest, HoldOnANestCellTakesEveryLivingWorkerAndLeavesTheQuee
   EXPECT_EQ(world.Nests[1].Ants[0].Size, world.Nests[1].QueenSize);
   EXPECT_GT(world.Nests[0].Ants[0].Vitality, 0.0);
   EXPECT_GT(world.Nests[1].Ants[0].Vitality, 0.0);
-  // Left: the worker elsewhere and the corpse; the other nest's worker at home.
-  EXPECT_EQ(Workers(0), (std::set<double>{kStrong + 4, 0.0}));
+  // Left: the worker elsewhere and the corpse, which ages while running; the other
+  // nest's worker at home.
+  const double corpse = world.Running ? -world.Nests[0].Bite * 2.0 / 200.0 : 0.0;
+  EXPECT_EQ(Workers(0), (std::set<double>{kStrong + 4, corpse}));
   EXPECT_EQ(Workers(1), (std::set<double>{kStrong + 11}));
 
   // The load of 300 stays as food in one source; the corpse's load is not added again.

@@ -374,21 +374,25 @@ TEST(AntStep, ARefusedRetreatNeverWritesTheRing) {
   struct Case {
     const char* name;
     double headX, headY, tailX, tailY;
-    CellNumber current, ring;
+    CellNumber current, brick, ring;
+    std::vector<double> draws;
   };
   // The tail lies beyond the world's edge and the head points inwards, so the back
-  // cell is a ring cell; the target is a brick or a diagonal.
+  // cell is a ring cell, and the target is a brick. At the corner the ant stands on
+  // the brick (and so does not turn), and the back cell is diagonal to it.
+  const double diagonal = 600.0 / std::sqrt(2.0);
   const Case cases[] = {
-      {"left edge", 100, 1000, -500, 1000, {1, 3}, {0, 3}},
-      {"top-left corner", 100, 100, -500, -500, {1, 1}, {0, 0}},
+      {"left edge", 100, 1000, -500, 1000, {1, 3}, {2, 3}, {0, 3}, StraightStep()},
+      {"top-left corner", 100, 100, 100 - diagonal, 100 - diagonal, {1, 1}, {1, 1}, {0, 0}, {0.0}},
   };
   for (const Case& c : cases) {
     StepWorld step = MakeStepWorld(c.headX, c.headY, 6000.0);
     SetTail(step, c.tailX, c.tailY);
-    testing::LayBrick(step.world, 2, c.current.Row);
+    testing::LayBrick(step.world, c.brick.Column, c.brick.Row);
     step.world.Grid(c.current.Column, c.current.Row).Odor = kMark;
-    ScriptedRandomSource random(StraightStep());
+    ScriptedRandomSource random(c.draws);
     AntStep(step.world, random, step.nest, step.worker);
+    EXPECT_EQ(random.Left(), 0u) << c.name;
     EXPECT_EQ(WorkerOf(step).HeadX, c.headX) << c.name;
     EXPECT_EQ(WorkerOf(step).CellX, c.current.Column) << c.name;
     const TerrainCell& ring = step.world.Grid(c.ring.Column, c.ring.Row);
