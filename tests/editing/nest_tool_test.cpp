@@ -103,7 +103,9 @@ TEST_P(NestToolTest, PressOnANestGivesItsStockAndLoadsToTheCell) {
     testing::Tick(w, random);
     const int source = FoodSourceAt(w, 2, 2);
     ASSERT_GE(source, 0);
-    if (!w.Running) EXPECT_EQ(w.FoodCount, 1);
+    if (!w.Running) {
+      EXPECT_EQ(w.FoodCount, 1);
+    }
     EXPECT_EQ(w.Grid(2, 2).Food, w.Foods[source].Amount);
     testing::ExpectSound(w);
     world = before;
