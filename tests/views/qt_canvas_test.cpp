@@ -35,6 +35,7 @@ TEST(QtCanvas, PaintsATinyWorldOnBothViews) {
   testing::AddBareNest(world, 2, 2);  // centre (1000, 1000), queen size 333
   world.Foods = {FoodSource{1, 1, 3, 500000.0}, FoodSource{}};
   world.FoodCount = 1;
+  world.Grid(1, 1).Food = 500000.0;  // the food phase takes a source's amount from its cell
   world.Grid(3, 1).Odor = 250;
   world.ShowOdor = 1;
   world.ZoomX = world.ZoomY = 2.0;
