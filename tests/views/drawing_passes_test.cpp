@@ -281,6 +281,48 @@ TEST(DrawAnts, DeadAntsAreDrawnLikeLiveOnesInTheColourTheyHad) {
   EXPECT_EQ(scene.minimap.Of(CanvasOperation::Line).size(), 6u);
 }
 
+TEST(DrawAnts, AnAntNeedsItsHeadOrTailOnTheView) {
+  // The view's left edge runs through x = 10000 (world x 1000 at zoom 10). The
+  // worker is 17.01 world units long, its tail to the left of its head.
+  struct Case {
+    double headX;
+    bool drawn;
+  } const cases[] = {
+      {1010.0, true}, {1001.0, true}, {1020.0, true}, {999.0, false}, {1000.0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.headX);
+    Scene scene(3, 3);
+    scene.terrain.SetScale({10000.0f, 0.0f, 6600.0f, 20000.0f});
+    const int nest = testing::AddBareNest(scene.world, 2, 2);
+    testing::AddLivingAnt(scene.world, nest, 1500.0, 1000.0);  // the queen, off to the side
+    testing::AddLivingAnt(scene.world, nest, c.headX, 1000.0);
+    scene.painter.DrawAnt(scene.world, nest, 1);
+    EXPECT_EQ(scene.terrain.Of(CanvasOperation::Circle).size(), c.drawn ? 3u : 0u);
+    EXPECT_EQ(scene.minimap.Of(CanvasOperation::Circle).size(), 1u);  // always on the map
+  }
+}
+
+TEST(DrawNests, TheTestBoxUsesTheQueenSizeUnscaled) {
+  // At zoom 100 the disc's radius is 3330 view units, but only points 333 units
+  // around the centre are tested: a nest 400 units left of the view is not drawn.
+  struct Case {
+    float viewLeft;
+    bool drawn;
+  } const cases[] = {
+      {100000.0f - 300.0f, true}, {100000.0f + 300.0f, true}, {100000.0f + 400.0f, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.viewLeft);
+    Scene scene(2, 2);
+    scene.world.ZoomX = scene.world.ZoomY = 100.0;
+    scene.terrain.SetScale({c.viewLeft, 95000.0f, 6600.0f, 10000.0f});
+    testing::AddBareNest(scene.world, 2, 2);  // centre at world (1500, 1500)
+    scene.world.Nests[0].X = 1000.0;
+    scene.world.Nests[0].Y = 1000.0;
+    scene.painter.DrawNests(scene.world);
+    EXPECT_EQ(scene.terrain.Of(CanvasOperation::Circle).size(), c.drawn ? 1u : 0u);
+  }
+}
+
 TEST(DrawAnts, HiddenAntsAreNotDrawnAndKeepTheirColours) {
   Scene scene(3, 3);
   const int nest = testing::AddBareNest(scene.world, 2, 2);
