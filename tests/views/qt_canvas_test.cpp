@@ -120,6 +120,13 @@ TEST(QtCanvas, SmallDiscsAreAPixelAndShapesAreClipped) {
   EXPECT_EQ(At(canvas, 5, 10), Rgb3(0, 0, 0));
   EXPECT_EQ(At(canvas, 5, 11), Rgb3(0, 0, 0));
   EXPECT_EQ(At(canvas, 5, 12), Rgb3(255, 255, 255));
+  // A slanted line goes through the painter, mapped to the same device pixels.
+  EnsureApplication();
+  canvas.Clear();
+  canvas.Line(0.0f, 0.0f, 300.0f, 150.0f, PackColour(0, 0, 0));
+  EXPECT_EQ(At(canvas, 20, 10), Rgb3(0, 0, 0));
+  EXPECT_EQ(At(canvas, 39, 19), Rgb3(0, 0, 0));
+  EXPECT_EQ(At(canvas, 20, 0), Rgb3(255, 255, 255));
 }
 
 }  // namespace
