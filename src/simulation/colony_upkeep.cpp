@@ -61,8 +61,21 @@ void FightPhase(World& world, RandomSource& /*random*/) {
   }
 }
 
+void DropLoadAsFood(World& world, RandomSource& random, int column, int row, double load) {
+  TerrainCell& cell = world.Grid(column, row);
+  const bool needsSource = load > 0.0 && FindFoodSource(world, column, row) < 0;
+  // With 32767 sources no more fit in the 16-bit count: the load is lost rather than
+  // left as food that no source holds.
+  if (needsSource && world.FoodCount >= kCounterMax) return;
+  cell.Food = Min(cell.Food + load, MaxFood(world));
+  if (needsSource) {
+    const int16_t seeds = RoundToInt16(std::floor(8.0 * random.Next()) + 1.0);
+    AppendFoodSource(world, column, row, seeds, cell.Food);
+  }
+  // Otherwise the cell's source takes the new amount over in the food phase.
+}
+
 void UpkeepPhase(World& world, RandomSource& random) {
-  const double maxFood = MaxFood(world);
   int n = 0;
   while (n <= world.NestCount - 1) {
     Nest& nest = world.Nests[n];
@@ -89,12 +102,7 @@ void UpkeepPhase(World& world, RandomSource& random) {
       if (before > 0.0 && ant.Vitality <= 0.0) {
         cell.AntCount = static_cast<int16_t>(cell.AntCount - 1);
         world.Population = static_cast<int16_t>(world.Population - 1);
-        cell.Food = Min(cell.Food + ant.Load, maxFood);
-        if (ant.Load > 0.0 && FindFoodSource(world, ant.CellX, ant.CellY) < 0 &&
-            world.FoodCount < kCounterMax) {
-          const int16_t seeds = RoundToInt16(std::floor(8.0 * random.Next()) + 1.0);
-          AppendFoodSource(world, ant.CellX, ant.CellY, seeds, cell.Food);
-        }
+        DropLoadAsFood(world, random, ant.CellX, ant.CellY, ant.Load);
       }
 
       // Clearing, about 25 ticks after death.

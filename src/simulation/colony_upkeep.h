@@ -18,6 +18,11 @@ void Fight(World& world, TerrainCell& cell, int nest, int ant);
 // World distance from a's head to the segment from e's tail to e's head.
 double SegmentDistance(const Ant& a, const Ant& e);
 
+// Food an ant drops where it dies: added to the cell, at most MaxFood. A load on a
+// cell without a source founds one with seeds 1..8 from one draw (refused once
+// there are 32767 sources: the load is then lost).
+void DropLoadAsFood(World& world, RandomSource& random, int column, int row, double load);
+
 // Feeding from the load, ageing, deaths (a dropped load becomes food) and the
 // clearing of corpses about 25 ticks after death; a colony whose queen's corpse is
 // its last ant is removed. A dropped load that founds a source draws its seeds.
