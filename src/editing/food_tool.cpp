@@ -2,30 +2,16 @@
 
 #include <cmath>
 
+#include "simulation/food_sources.h"
 #include "simulation/numbers.h"
 #include "simulation/world_queries.h"
 
 namespace ants {
 
-int FoodSourceAt(const World& world, int column, int row) {
-  const int count = std::min<int>(world.FoodCount, static_cast<int>(world.Foods.size()));
-  for (int index = 0; index < count; ++index) {
-    const FoodSource& source = world.Foods[index];
-    if (source.CellX == column && source.CellY == row) return index;
-  }
-  return -1;
-}
-
-bool AppendFoodSource(World& world, RandomSource& random, int column, int row, double amount) {
+bool AppendDrawnFoodSource(World& world, RandomSource& random, int column, int row, double amount) {
   if (world.FoodCount >= kCounterMax) return false;
-  world.FoodCount = static_cast<int16_t>(world.FoodCount + 1);
-  world.Foods.resize(static_cast<std::size_t>(world.FoodCount) + 1);
-  FoodSource& source = world.Foods[world.FoodCount - 1];
-  source.CellX = static_cast<int16_t>(column);
-  source.CellY = static_cast<int16_t>(row);
-  source.Seeds = RoundToInt16(std::floor(random.Next() * 8.0) + 1.0);
-  source.Amount = amount;
-  return true;
+  const int16_t seeds = RoundToInt16(std::floor(random.Next() * 8.0) + 1.0);
+  return AppendFoodSource(world, column, row, seeds, amount);
 }
 
 void AddFoodAtCurrentCell(World& world, RandomSource& random) {
@@ -34,13 +20,13 @@ void AddFoodAtCurrentCell(World& world, RandomSource& random) {
   if (!world.Grid.IsInterior(column, row)) return;
   TerrainCell& cell = world.Grid(column, row);
   if (cell.Food != 0.0) return;  // holding the button grows what is there
-  const int existing = FoodSourceAt(world, column, row);
+  const int existing = FindFoodSource(world, column, row);
   if (existing >= 0) {
     world.Foods[existing].Amount = world.SeedAmount;
-  } else if (!AppendFoodSource(world, random, column, row, world.SeedAmount)) {
-    return;
+    cell.Food = world.SeedAmount;
+  } else {
+    AppendDrawnFoodSource(world, random, column, row, world.SeedAmount);
   }
-  cell.Food = world.SeedAmount;
 }
 
 double FoodBrush(World& world, int food) {

@@ -1,6 +1,7 @@
 #include "editing/nest_tool.h"
 
 #include "editing/food_tool.h"
+#include "simulation/food_sources.h"
 #include "simulation/numbers.h"
 #include "simulation/world_queries.h"
 
@@ -34,11 +35,11 @@ void RemoveNest(World& world, RandomSource& random, int index) {
     // agree before the next food phase; an empty cell gets no source, which would
     // otherwise stand at 0 beside the next food-tool press's one.
     world.Grid(nest.CellX, nest.CellY).Food = food;
-    const int source = FoodSourceAt(world, nest.CellX, nest.CellY);
+    const int source = FindFoodSource(world, nest.CellX, nest.CellY);
     if (source >= 0) {
       world.Foods[source].Amount = food;
     } else if (food > 0.0) {
-      AppendFoodSource(world, random, nest.CellX, nest.CellY, food);
+      AppendDrawnFoodSource(world, random, nest.CellX, nest.CellY, food);
     }
   }
 

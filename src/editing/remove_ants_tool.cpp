@@ -1,6 +1,7 @@
 #include "editing/remove_ants_tool.h"
 
 #include "editing/food_tool.h"
+#include "simulation/food_sources.h"
 #include "simulation/numbers.h"
 
 namespace ants {
@@ -14,7 +15,7 @@ int16_t RemoveAntsBrush(World& world, RandomSource& random) {
   TerrainCell& cell = world.Grid(column, row);
   const double capacity = MaxFood(world);
   // Sources neither move nor go while the brush works, so one look-up serves.
-  int source = FoodSourceAt(world, column, row);
+  int source = FindFoodSource(world, column, row);
 
   const int nestCount = std::min<int>(world.NestCount, static_cast<int>(world.Nests.size()));
   for (int n = 0; n < nestCount; ++n) {
@@ -36,7 +37,7 @@ int16_t RemoveAntsBrush(World& world, RandomSource& random) {
         cell.Food = food;
       } else if (ant.Load > 0.0) {
         cell.Food = food;
-        if (AppendFoodSource(world, random, column, row, food)) source = world.FoodCount - 1;
+        if (AppendDrawnFoodSource(world, random, column, row, food)) source = world.FoodCount - 1;
       }
 
       cell.AntCount = static_cast<int16_t>(cell.AntCount - 1);

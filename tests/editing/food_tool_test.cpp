@@ -14,12 +14,6 @@ using testing::MoveToCell;
 using testing::Press;
 using testing::Release;
 
-// The food hold of one tick: the food phase hands every source to the brush.
-void FoodHoldTick(World& world, RandomSource& random) {
-  ToolHoldActions hold(random);
-  for (int food = 0; food < world.FoodCount; ++food) hold.FoodBrush(world, food);
-}
-
 class FoodToolTest : public ::testing::TestWithParam<bool> {
  protected:
   void TearDown() override { testing::ExpectSound(world); }
@@ -27,7 +21,10 @@ class FoodToolTest : public ::testing::TestWithParam<bool> {
     world.Running = GetParam();
     world.Tool = kFoodTool;
   }
-  World world = testing::EmptyWorld(5, 5);
+  // What a running tick adds to a source after the brush.
+  double Growth() const { return world.Running ? MaxFood(world) / 5000.0 : 0.0; }
+
+  World world = testing::EmptyWorld(30, 30);
   SeededRandomSource random{7};
 };
 
@@ -45,25 +42,29 @@ TEST_P(FoodToolTest, ClickAddsASourceAndHoldingGrowsItBySeedAmountPerTick) {
   EXPECT_EQ(world.Grid(2, 3).Food, world.SeedAmount);
 
   for (int tick = 1; tick <= 3; ++tick) {
-    FoodHoldTick(world, random);
-    EXPECT_DOUBLE_EQ(world.Foods[0].Amount, (tick + 1) * world.SeedAmount) << "tick " << tick;
+    testing::Tick(world, random);
+    ASSERT_EQ(world.FoodCount, 1);
+    EXPECT_DOUBLE_EQ(world.Foods[0].Amount, (tick + 1) * world.SeedAmount + tick * Growth())
+        << "tick " << tick;
     EXPECT_EQ(world.Grid(2, 3).Food, world.Foods[0].Amount);
-    testing::ExpectSound(world);
+    testing::ExpectSound(world, CheckPoint::AfterTick);
   }
+  const double held = world.Foods[0].Amount;
 
   // A second press on a cell with food adds nothing and takes no draw.
   Release(world, kLeftButton);
   testing::ScriptedRandomSource noDraws;
   Press(world, noDraws, kLeftButton);
   EXPECT_EQ(world.FoodCount, 1);
-  EXPECT_DOUBLE_EQ(world.Foods[0].Amount, 4 * world.SeedAmount);
+  EXPECT_EQ(world.Foods[0].Amount, held);
 
-  // Released, the hold actions stop.
+  // Released, the hold action stops.
   Release(world, kLeftButton);
-  EXPECT_FALSE(world.MouseHeld);
+  testing::Tick(world, random);
+  EXPECT_DOUBLE_EQ(world.Foods[0].Amount, held + Growth());
 }
 
-TEST_P(FoodToolTest, RightHoldEmptiesTheSource) {
+TEST_P(FoodToolTest, RightHoldEmptiesAndRemovesTheSource) {
   MoveToCell(world, 4, 1);
   testing::ScriptedRandomSource pressDraws({0.0});
   // The press adds a source whatever the button; the hold then takes it away again.
@@ -72,12 +73,30 @@ TEST_P(FoodToolTest, RightHoldEmptiesTheSource) {
   world.Foods[0].Amount = 2.5 * world.SeedAmount;
   world.Grid(4, 1).Food = world.Foods[0].Amount;
 
-  const double expected[] = {1.5, 0.5, 0.0, 0.0};
-  for (double left : expected) {
-    FoodHoldTick(world, random);
-    EXPECT_DOUBLE_EQ(world.Foods[0].Amount, left * world.SeedAmount);
-    EXPECT_EQ(world.Grid(4, 1).Food, world.Foods[0].Amount);
-  }
+  // Growth comes after the brush while running; a source brushed to nothing is
+  // removed in the same pass.
+  testing::Tick(world, random);
+  EXPECT_DOUBLE_EQ(world.Foods[0].Amount, 1.5 * world.SeedAmount + Growth());
+  testing::Tick(world, random);
+  EXPECT_DOUBLE_EQ(world.Foods[0].Amount, 0.5 * world.SeedAmount + 2 * Growth());
+  EXPECT_EQ(world.Grid(4, 1).Food, world.Foods[0].Amount);
+  testing::ExpectSound(world, CheckPoint::AfterTick);
+  testing::Tick(world, random);
+  EXPECT_EQ(world.FoodCount, 0);
+  EXPECT_EQ(world.Foods.size(), 1u);
+  EXPECT_EQ(world.Grid(4, 1).Food, 0.0);
+  testing::ExpectSound(world, CheckPoint::AfterTick);
+}
+
+TEST_P(FoodToolTest, ARightClickOfOneTickLeavesNothing) {
+  MoveToCell(world, 3, 3);
+  testing::ScriptedRandomSource pressDraws({0.5});
+  Press(world, pressDraws, kRightButton);
+  ASSERT_EQ(world.FoodCount, 1);
+  testing::Tick(world, random);
+  Release(world, kRightButton);
+  EXPECT_EQ(world.FoodCount, 0);
+  EXPECT_EQ(world.Grid(3, 3).Food, 0.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(PausedAndRunning, FoodToolTest, ::testing::Bool(),

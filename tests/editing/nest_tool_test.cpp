@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "editing/food_tool.h"
 #include "editing/tool_test_support.h"
 #include "editing/tools.h"
+#include "simulation/food_sources.h"
 #include "simulation/world_queries.h"
 #include "support/scripted_random_source.h"
 #include "support/small_world.h"
@@ -101,7 +101,7 @@ TEST_P(NestToolTest, PressOnANestGivesItsStockAndLoadsToTheCell) {
     // The cell and its source stay one after a tick of the timer (while running, a
     // full source may also have sown a neighbour).
     testing::Tick(w, random);
-    const int source = FoodSourceAt(w, 2, 2);
+    const int source = FindFoodSource(w, 2, 2);
     ASSERT_GE(source, 0);
     if (!w.Running) {
       EXPECT_EQ(w.FoodCount, 1);
@@ -127,7 +127,7 @@ TEST_P(NestToolTest, AnEmptyNestLeavesNoSourceAndTheFoodToolThenAddsExactlyOne) 
   Press(world, seedDraw, kLeftButton);
   Release(world, kLeftButton);
   ASSERT_EQ(world.FoodCount, 1);
-  EXPECT_EQ(FoodSourceAt(world, 2, 2), 0);
+  EXPECT_EQ(FindFoodSource(world, 2, 2), 0);
   EXPECT_EQ(world.Foods[0].Amount, world.SeedAmount);
   testing::Tick(world, random);
   EXPECT_EQ(world.FoodCount, 1);

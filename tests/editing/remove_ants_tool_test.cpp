@@ -4,9 +4,9 @@
 
 #include <set>
 
-#include "editing/food_tool.h"
 #include "editing/tool_test_support.h"
 #include "editing/tools.h"
+#include "simulation/food_sources.h"
 #include "simulation/world_queries.h"
 #include "support/scripted_random_source.h"
 #include "support/small_world.h"
@@ -89,7 +89,7 @@ TEST_P(RemoveAntsToolTest, HoldOnANestCellTakesEveryLivingWorkerAndLeavesTheQuee
 
   // The load of 300 stays as food in one source; the corpse's load is not added again.
   ASSERT_EQ(world.FoodCount, 1);
-  EXPECT_EQ(FoodSourceAt(world, 2, 2), 0);
+  EXPECT_EQ(FindFoodSource(world, 2, 2), 0);
   EXPECT_EQ(world.Grid(2, 2).Food, world.Foods[0].Amount);
   if (!world.Running) {
     EXPECT_EQ(world.Foods[0].Amount, 300.0);
