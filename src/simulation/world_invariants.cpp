@@ -105,15 +105,15 @@ void CheckAnts(const World& world, int nestIndex, CellTally& living, long& livin
   const int count = std::min<int>(nest.AntCount, static_cast<int>(nest.Ants.size()));
   for (int index = 0; index < count; ++index) {
     const Ant& ant = nest.Ants[index];
-    const std::string name = AntName(nestIndex, index);
+    const auto name = [&] { return AntName(nestIndex, index); };
     if (!Finite(ant.TailX) || !Finite(ant.TailY) || !Finite(ant.HeadX) || !Finite(ant.HeadY) ||
         !Finite(ant.Vitality) || !Finite(ant.Load)) {
-      breaches.Add(name, " has a position, vitality or load that is not a finite number");
+      breaches.Add(name(), " has a position, vitality or load that is not a finite number");
       continue;
     }
     const bool inInterior = grid.IsInterior(ant.CellX, ant.CellY);
     if (!inInterior) {
-      breaches.Add(name, " is recorded in cell ", CellName(ant.CellX, ant.CellY),
+      breaches.Add(name(), " is recorded in cell ", CellName(ant.CellX, ant.CellY),
                    ", which is not an interior cell of the ", world.GridX, " x ", world.GridY,
                    " grid");
     }
@@ -125,7 +125,7 @@ void CheckAnts(const World& world, int nestIndex, CellTally& living, long& livin
     // Slot 0 is the queen: her size, and her tail on the nest's own cell.
     const double wantedSize = index == 0 ? nest.QueenSize : nest.WorkerLength;
     if (ant.Size != wantedSize) {
-      breaches.Add(name, " has size ", ant.Size, " but the nest's ",
+      breaches.Add(name(), " has size ", ant.Size, " but the nest's ",
                    index == 0 ? "queen size is " : "worker length is ", wantedSize);
     }
     if (index == 0 && (ant.CellX != nest.CellX || ant.CellY != nest.CellY)) {
@@ -143,7 +143,7 @@ void CheckAnts(const World& world, int nestIndex, CellTally& living, long& livin
     const int column = nearest.Column;
     const int row = nearest.Row;
     if (inInterior && (column != ant.CellX || row != ant.CellY)) {
-      breaches.Add(name, " is recorded in cell ", CellName(ant.CellX, ant.CellY), " but its ",
+      breaches.Add(name(), " is recorded in cell ", CellName(ant.CellX, ant.CellY), " but its ",
                    index == 0 ? "tail" : "head", " lies in cell ", CellName(column, row));
     }
 
@@ -151,12 +151,13 @@ void CheckAnts(const World& world, int nestIndex, CellTally& living, long& livin
     const double length = std::hypot(ant.HeadX - ant.TailX, ant.HeadY - ant.TailY);
     const double wantedLength = ant.Size / world.RefZoomX;
     if (std::fabs(length - wantedLength) > 1e-6 * Max(1.0, wantedLength)) {
-      breaches.Add(name, " is ", length, " world units long instead of ", wantedLength);
+      breaches.Add(name(), " is ", length, " world units long instead of ", wantedLength);
     }
 
     // A load grows by at most one bite, and only while below one bite.
     if (ant.Load < 0.0 || ant.Load > 2.0 * nest.Bite) {
-      breaches.Add(name, " carries ", ant.Load, ", outside 0 to two bites (", 2.0 * nest.Bite, ")");
+      breaches.Add(name(), " carries ", ant.Load, ", outside 0 to two bites (", 2.0 * nest.Bite,
+                   ")");
     }
   }
 }
@@ -171,26 +172,26 @@ void CheckNests(const World& world, CellTally& living, long& livingTotal, Breach
   for (std::size_t index = 0; index < world.Nests.size(); ++index) {
     const Nest& nest = world.Nests[index];
     const int nestIndex = static_cast<int>(index);
-    const std::string name = "nest " + std::to_string(nestIndex);
+    const auto name = [&] { return "nest " + std::to_string(nestIndex); };
     if (nest.OdorCode.Length() != OdorCodeValue::kLength) {
-      breaches.Add(name, " has an odour code of ", nest.OdorCode.Length(),
+      breaches.Add(name(), " has an odour code of ", nest.OdorCode.Length(),
                    " characters instead of 16");
     }
     if (!grid.IsInterior(nest.CellX, nest.CellY)) {
-      breaches.Add(name, " stands on cell ", CellName(nest.CellX, nest.CellY),
+      breaches.Add(name(), " stands on cell ", CellName(nest.CellX, nest.CellY),
                    ", which is not an interior cell");
     } else if (++nestsOnCell(nest.CellX, nest.CellY) == 2) {
       breaches.Add("two nests stand on cell ", CellName(nest.CellX, nest.CellY));
     }
-    if (nest.AntCount < 0) breaches.Add(name, " has a negative ant count ", nest.AntCount);
+    if (nest.AntCount < 0) breaches.Add(name(), " has a negative ant count ", nest.AntCount);
     if (nest.Ants.size() != static_cast<std::size_t>(nest.AntCount) + 1) {
-      breaches.Add(name, " counts ", nest.AntCount, " ants but its array has ", nest.Ants.size(),
+      breaches.Add(name(), " counts ", nest.AntCount, " ants but its array has ", nest.Ants.size(),
                    " slots instead of ", nest.AntCount + 1, " (the ants and one spare)");
     }
     if (!Finite(nest.FoodStock) || nest.FoodStock < 0.0) {
-      breaches.Add(name, " has a food stock of ", nest.FoodStock);
+      breaches.Add(name(), " has a food stock of ", nest.FoodStock);
     }
-    if (!Finite(nest.Bite) || nest.Bite < 0.0) breaches.Add(name, " has a bite of ", nest.Bite);
+    if (!Finite(nest.Bite) || nest.Bite < 0.0) breaches.Add(name(), " has a bite of ", nest.Bite);
     CheckAnts(world, nestIndex, living, livingTotal, breaches);
   }
 }
@@ -207,9 +208,9 @@ void CheckFoods(const World& world, const InvariantOptions& options, CellTally& 
   const int count = std::min<int>(world.FoodCount, static_cast<int>(world.Foods.size()));
   for (int index = 0; index < count; ++index) {
     const FoodSource& source = world.Foods[index];
-    const std::string name = "food source " + std::to_string(index);
+    const auto name = [&] { return "food source " + std::to_string(index); };
     if (!grid.IsInterior(source.CellX, source.CellY)) {
-      breaches.Add(name, " lies on cell ", CellName(source.CellX, source.CellY),
+      breaches.Add(name(), " lies on cell ", CellName(source.CellX, source.CellY),
                    ", which is not an interior cell");
       continue;
     }
@@ -217,18 +218,18 @@ void CheckFoods(const World& world, const InvariantOptions& options, CellTally& 
       breaches.Add("two food sources lie on cell ", CellName(source.CellX, source.CellY));
     }
     if (source.Seeds < 0 || source.Seeds > 8) {
-      breaches.Add(name, " has ", source.Seeds, " seeds, outside 0 to 8");
+      breaches.Add(name(), " has ", source.Seeds, " seeds, outside 0 to 8");
     }
     if (!Finite(source.Amount) || source.Amount < 0.0 || source.Amount > limit) {
-      breaches.Add(name, " holds ", source.Amount, ", outside 0 to ", limit);
+      breaches.Add(name(), " holds ", source.Amount, ", outside 0 to ", limit);
     }
     if (options.When == CheckPoint::AfterTick) {
       const double cellFood = grid(source.CellX, source.CellY).Food;
       if (source.Amount != cellFood) {
-        breaches.Add(name, " holds ", source.Amount, " but its cell ",
+        breaches.Add(name(), " holds ", source.Amount, " but its cell ",
                      CellName(source.CellX, source.CellY), " holds ", cellFood);
       }
-      if (source.Amount == 0.0) breaches.Add(name, " is empty after the food phase");
+      if (source.Amount == 0.0) breaches.Add(name(), " is empty after the food phase");
     }
   }
 }
@@ -264,11 +265,11 @@ void CheckCells(const World& world, const InvariantOptions& options, CellTally& 
   for (int column = 0; column <= grid.Width() + 1; ++column) {
     for (int row = 0; row <= grid.Height() + 1; ++row) {
       const TerrainCell& cell = grid(column, row);
-      const std::string name = "cell " + CellName(column, row);
+      const auto name = [&] { return "cell " + CellName(column, row); };
       if (!grid.IsInterior(column, row)) {
         // The ring is never part of the world and carries nothing, not even a trace.
         if (cell.Food != 0.0 || cell.AntCount != 0 || cell.ObjectCount != 0) {
-          breaches.Add("border ", name, " holds food ", cell.Food, ", ", cell.AntCount,
+          breaches.Add("border ", name(), " holds food ", cell.Food, ", ", cell.AntCount,
                        " ants and ", cell.ObjectCount, " objects instead of nothing");
         }
         if (cell.Odor != 0.0 || !cell.OdorCode.IsEmpty()) {
@@ -278,44 +279,44 @@ void CheckCells(const World& world, const InvariantOptions& options, CellTally& 
         continue;
       }
       if (cell.CellX != column || cell.CellY != row) {
-        breaches.Add(name, " calls itself ", CellName(cell.CellX, cell.CellY));
+        breaches.Add(name(), " calls itself ", CellName(cell.CellX, cell.CellY));
       }
       if (cell.OdorCode.Length() != OdorCodeValue::kLength) {
-        breaches.Add(name, " has an odour code of ", cell.OdorCode.Length(),
+        breaches.Add(name(), " has an odour code of ", cell.OdorCode.Length(),
                      " characters instead of 16");
       }
       if (cell.AntCount != living(column, row)) {
-        breaches.Add(name, " counts ", cell.AntCount, " living ants but ", living(column, row),
+        breaches.Add(name(), " counts ", cell.AntCount, " living ants but ", living(column, row),
                      " are recorded there");
       }
       if (!Finite(cell.Food) || cell.Food < 0.0 || cell.Food > limit) {
-        breaches.Add(name, " holds food ", cell.Food, ", outside 0 to ", limit);
+        breaches.Add(name(), " holds food ", cell.Food, ", outside 0 to ", limit);
       } else if (cell.Food > 0.0 && sources(column, row) == 0) {
-        breaches.Add(name, " holds food ", cell.Food, " but no food source lies there");
+        breaches.Add(name(), " holds food ", cell.Food, " but no food source lies there");
       }
       if (!Finite(cell.Odor)) {
-        breaches.Add(name, " has an odour that is not a finite number");
+        breaches.Add(name(), " has an odour that is not a finite number");
       } else if (options.When == CheckPoint::AfterTick &&
                  (cell.Odor > foodStrength || cell.Odor < -nestStrength)) {
-        breaches.Add(name, " has odour ", cell.Odor, ", outside -", nestStrength, " to ",
+        breaches.Add(name(), " has odour ", cell.Odor, ", outside -", nestStrength, " to ",
                      foodStrength);
       }
       if (cell.ObjectCount < 0 ||
           (cell.Objects.size() != static_cast<std::size_t>(cell.ObjectCount) + 1 &&
            !(cell.ObjectCount == 0 && cell.Objects.empty()))) {
-        breaches.Add(name, " counts ", cell.ObjectCount, " objects but its list has ",
+        breaches.Add(name(), " counts ", cell.ObjectCount, " objects but its list has ",
                      cell.Objects.size(), " slots instead of ", cell.ObjectCount + 1);
       }
       if (cell.ObjectCount != bricks(column, row)) {
-        breaches.Add(name, " holds ", cell.ObjectCount, " objects but the world's list has ",
+        breaches.Add(name(), " holds ", cell.ObjectCount, " objects but the world's list has ",
                      bricks(column, row), " there");
       }
-      if (cell.ObjectCount > 1) breaches.Add(name, " holds ", cell.ObjectCount, " bricks");
+      if (cell.ObjectCount > 1) breaches.Add(name(), " holds ", cell.ObjectCount, " bricks");
       const int own = std::min<int>(cell.ObjectCount, static_cast<int>(cell.Objects.size()));
       for (int index = 0; index < own; ++index) {
         const WorldObject& object = cell.Objects[index];
         if (object.Name != kPlasterBrick || object.CellX != column || object.CellY != row) {
-          breaches.Add(name, " keeps object ", index, " \"", object.Name, "\" of cell ",
+          breaches.Add(name(), " keeps object ", index, " \"", object.Name, "\" of cell ",
                        CellName(object.CellX, object.CellY));
         }
       }

@@ -1,0 +1,525 @@
+#include "fuzz/action_stream.h"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <memory>
+#include <optional>
+
+#include "editing/mouse_tools.h"
+#include "editing/tool_hold_actions.h"
+#include "simulation/nests.h"
+#include "simulation/numbers.h"
+#include "simulation/random_source.h"
+#include "simulation/tick.h"
+#include "simulation/world.h"
+#include "simulation/world_creation.h"
+#include "simulation/world_invariants.h"
+#include "simulation/world_queries.h"
+#include "support/world_snapshot.h"
+#include "views/drawing_passes.h"
+#include "views/null_canvas.h"
+#include "views/viewport.h"
+
+namespace ants::fuzz {
+
+namespace {
+
+// Reads the stream; past its end every byte is 0, so any prefix is a valid input.
+class Bytes {
+ public:
+  Bytes(const uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+  bool Done() const { return at_ >= size_; }
+  uint8_t Byte() { return at_ < size_ ? data_[at_++] : uint8_t{0}; }
+  // A number in 0..count - 1 (count at least 1).
+  int Below(int count) {
+    if (count <= 1) return 0;
+    if (count <= 256) return Byte() % count;
+    const int high = Byte();
+    const int low = Byte();
+    return (high * 256 + low) % count;
+  }
+  double Fraction() { return Byte() / 256.0; }
+
+ private:
+  const uint8_t* data_;
+  std::size_t size_;
+  std::size_t at_ = 0;
+};
+
+// The texts people type or paste into a number box.
+std::string OddText(Bytes& bytes) {
+  static const char* const kTexts[] = {
+      "",    " ",   "-",    "+",     ".",      "abc",   "1e3", "1e9", "1e400", "-1e400",
+      "nan", "inf", "0x10", "3 4",   " 7 ",    "2.5",   "3.5", "0.5", "-0.5",  "1,5",
+      "-0",  "+12", "12e",  "99999", "-99999", "1.5e2", "007", "\t8", "8\n",   "1..2"};
+  if (bytes.Below(3) > 0) return kTexts[bytes.Below(std::size(kTexts))];
+  static const char kCharacters[] = "0123456789-+.eE xa";
+  std::string text;
+  const int length = bytes.Below(7);
+  for (int index = 0; index < length; ++index) {
+    text += kCharacters[bytes.Below(static_cast<int>(sizeof kCharacters) - 1)];
+  }
+  return text;
+}
+
+std::string GridText(Bytes& bytes) {
+  static const char* const kBounds[] = {"1",     "0",     "-1",    "-5",   "32766", "32767",
+                                        "32768", "65536", "40000", "2048", "2049",  "4096",
+                                        "0.4",   "0.5",   "1.5",   "2.5",  "-0.4",  "1e5"};
+  switch (bytes.Below(8)) {
+    case 0:
+      return kBounds[bytes.Below(std::size(kBounds))];
+    case 1:
+      return OddText(bytes);
+    case 2:
+      return std::to_string(1 + bytes.Below(120));
+    default:
+      return std::to_string(1 + bytes.Below(24));
+  }
+}
+
+// The cells a New command would build from these texts, or nothing when it would
+// refuse them (the command itself decides; this only keeps large worlds out).
+std::optional<long> CellsOfNew(const World& world, const NewWorldInputs& inputs) {
+  long x = world.GridX;
+  long y = world.GridY;
+  if (IsNumeric(inputs.GridDimXText)) {
+    if (!IsNumeric(inputs.GridDimYText)) return std::nullopt;
+    const double width = RoundHalfEven(NumericValue(inputs.GridDimXText));
+    const double height = RoundHalfEven(NumericValue(inputs.GridDimYText));
+    if (std::fabs(width) > 1e6 || std::fabs(height) > 1e6) return std::nullopt;
+    x = static_cast<long>(width);
+    y = static_cast<long>(height);
+  }
+  if (x == 0) x = y = 20;
+  if (x < kGridSideMin || x > kGridSideMax || y < kGridSideMin || y > kGridSideMax) {
+    return std::nullopt;
+  }
+  if (x * y > kGridCellsMax) return std::nullopt;
+  return x * y;
+}
+
+// The window's part of the New command, as the main window does it headless.
+class DriverNewWorldUi final : public NewWorldUi {
+ public:
+  DriverNewWorldUi(Viewport& viewport, const Canvas& terrainView)
+      : viewport_(viewport), terrainView_(terrainView) {}
+  void ViewReset(World& /*world*/) override {
+    viewport_.SetScrollRanges();
+    viewport_.ScrollToMiddle();
+  }
+  void CellSizeChanged(World& world) override {
+    viewport_.SetScrollSteps(RoundToInt32(world.CellSize * world.ZoomX),
+                             RoundToInt32(terrainView_.Scale().Width / 4.0));
+  }
+
+ private:
+  Viewport& viewport_;
+  const Canvas& terrainView_;
+};
+
+// Stops a stream at its first failure.
+struct Stop {};
+
+class Session {
+ public:
+  Session(Bytes& bytes, const StreamLimits& limits, StreamReport& report, uint64_t seed)
+      : bytes_(bytes),
+        limits_(limits),
+        report_(report),
+        random_(seed),
+        hold_(random_),
+        viewport_(world_, terrainView_),
+        painter_(terrainView_, minimap_, viewport_),
+        newWorldUi_(viewport_, terrainView_) {
+    // The program's start-up: the reference zoom, grid width 30 and its cell size,
+    // the default settings; the terrain view a little wider than the world.
+    LoadStartupState(world_);
+    terrainView_.SetScaleSize(6000.0f, 4500.0f);
+    minimap_.SetScale({0.0f, 0.0f, 2000.0f, 2000.0f});
+    viewport_.SetScrollRanges();
+    viewport_.CentreView();
+  }
+
+  void Run() {
+    Check("start-up", CheckPoint::BetweenTicks);
+    while (!bytes_.Done() && report_.Actions < limits_.MaxActions) {
+      ++report_.Actions;
+      Act();
+      report_.LargestPopulation = std::max<int>(report_.LargestPopulation, world_.Population);
+    }
+  }
+
+ private:
+  bool WorldExists() const { return world_.TimerEnabled && !world_.Grid.Empty(); }
+
+  void Note(std::string text) {
+    trail_.push_back(std::move(text));
+    if (trail_.size() > 40) trail_.pop_front();
+  }
+
+  [[noreturn]] void Fail(const std::string& what) {
+    report_.Failure = what;
+    report_.Trail.assign(trail_.begin(), trail_.end());
+    throw Stop{};
+  }
+
+  void Check(const char* after, CheckPoint when) {
+    for (const Nest& nest : world_.Nests) largestBite_ = Max(largestBite_, nest.Bite);
+    InvariantOptions options;
+    options.When = when;
+    options.LargestBite = largestBite_;
+    options.MaxReports = 8;
+    const std::vector<std::string> breaches = WorldInvariantBreaches(world_, options);
+    if (breaches.empty()) {
+      CheckToolState(after);
+      return;
+    }
+    std::string text = std::string("invariants broken after ") + after + ":";
+    for (const std::string& line : breaches) text += "\n  " + line;
+    Fail(text);
+  }
+
+  // The tools act on the current cell: once a world exists it lies in the grid.
+  void CheckToolState(const char* after) {
+    if (!WorldExists()) return;
+    if (!world_.Grid.IsInterior(world_.CurCellX, world_.CurCellY)) {
+      Fail(std::string("after ") + after + " the current cell (" + std::to_string(world_.CurCellX) +
+           ", " + std::to_string(world_.CurCellY) + ") lies outside the grid");
+    }
+  }
+
+  void Act() {
+    // Weights: ticks and mouse moves are the commonest things a person causes.
+    static constexpr struct {
+      int weight;
+      void (Session::*action)();
+    } kActions[] = {
+        {3, &Session::New},       {9, &Session::Ticks},      {3, &Session::PlayPause},
+        {1, &Session::Toggles},   {4, &Session::SelectTool}, {10, &Session::MouseMove},
+        {5, &Session::MouseDown}, {4, &Session::MouseUp},    {2, &Session::Zoom},
+        {2, &Session::Scroll},    {2, &Session::Minimap},    {4, &Session::Settings},
+    };
+    int total = 0;
+    for (const auto& entry : kActions) total += entry.weight;
+    int pick = bytes_.Below(total);
+    for (const auto& entry : kActions) {
+      if (pick < entry.weight) {
+        (this->*entry.action)();
+        return;
+      }
+      pick -= entry.weight;
+    }
+  }
+
+  void New() {
+    NewWorldInputs inputs;
+    inputs.GridDimXText = GridText(bytes_);
+    inputs.GridDimYText = bytes_.Below(2) == 0 ? inputs.GridDimXText : GridText(bytes_);
+    const int sizeChoice = bytes_.Below(4);
+    inputs.AntSizeText = sizeChoice == 0   ? OddText(bytes_)
+                         : sizeChoice == 1 ? NumberText(0.1 * (1 + bytes_.Below(80)))
+                                           : NumberText(world_.Settings.AntSizeMM);
+    inputs.LifeSpanSlider = 1 + bytes_.Below(100);
+    Note("New \"" + inputs.GridDimXText + "\" x \"" + inputs.GridDimYText + "\", ant size \"" +
+         inputs.AntSizeText + "\", life span " + std::to_string(inputs.LifeSpanSlider));
+    const std::optional<long> cells = CellsOfNew(world_, inputs);
+    if (cells && *cells > limits_.MaxCells) {
+      Note("  (not built: " + std::to_string(*cells) + " cells)");
+      return;
+    }
+    const std::string before = testing::WorldSnapshot(world_);
+    const NewWorldResult result = CreateWorld(world_, inputs, random_, newWorldUi_);
+    if (result.Created) {
+      ++report_.WorldsCreated;
+      Note("  built " + std::to_string(world_.GridX) + " x " + std::to_string(world_.GridY));
+      Check("New", CheckPoint::BetweenTicks);
+      return;
+    }
+    ++report_.Refusals;
+    Note("  refused: " + result.Message);
+    if (result.Message.empty()) Fail("a refused New gave no message");
+    if (testing::WorldSnapshot(world_) != before) Fail("a refused New changed the world");
+    Check("a refused New", CheckPoint::BetweenTicks);
+  }
+
+  void Ticks() {
+    const int count = 1 + bytes_.Below(limits_.MaxTicksPerAction);
+    Note(std::to_string(count) + " ticks, " + (world_.Running ? "running" : "paused") +
+         (world_.MouseHeld ? ", button held" : ""));
+    const TickHooks hooks{&painter_, &hold_, nullptr};
+    for (int tick = 0; tick < count; ++tick) {
+      Timer1_Timer(world_, random_, hooks);
+      ++report_.Ticks;
+      Check("a tick", WorldExists() ? CheckPoint::AfterTick : CheckPoint::BetweenTicks);
+    }
+  }
+
+  void PlayPause() {
+    if (!WorldExists()) return;  // btnStop is enabled by the first New
+    world_.Running = !world_.Running;
+    Note(world_.Running ? "Play" : "Pause");
+    Check("Play/Pause", CheckPoint::BetweenTicks);
+  }
+
+  void Toggles() {
+    if (!WorldExists()) return;
+    if (bytes_.Below(2) == 0) {
+      world_.ShowOdor = static_cast<int16_t>(world_.ShowOdor == 0 ? 1 : 0);
+      Note("odour traces " + std::to_string(world_.ShowOdor));
+    } else {
+      world_.ShowAnts = static_cast<int16_t>(world_.ShowAnts == 0 ? 1 : 0);
+      Note("ants " + std::to_string(world_.ShowAnts));
+    }
+  }
+
+  void SelectTool() {
+    if (!WorldExists()) return;  // the tool buttons are enabled by the first New
+    world_.Tool = static_cast<int16_t>(bytes_.Below(5));
+    Note("tool " + std::to_string(world_.Tool));
+  }
+
+  // A view coordinate along one axis: mostly over the cells and a little beyond
+  // them, sometimes on a cell's edge, sometimes far off the world.
+  double ViewCoordinate(int cells, double zoom) {
+    const double side = world_.CellSize * zoom;
+    switch (bytes_.Below(8)) {
+      case 0:
+        return (bytes_.Below(2) == 0 ? -1.0 : 1.0) * std::pow(10.0, 1 + bytes_.Below(8));
+      case 1:
+        return side * (bytes_.Below(cells + 3));  // exactly on an edge
+      default:
+        return side * (bytes_.Below(cells + 4) - 2 + bytes_.Fraction());
+    }
+  }
+
+  void MoveTo(int buttons) {
+    const double x = ViewCoordinate(world_.GridX, world_.ZoomX);
+    const double y = ViewCoordinate(world_.GridY, world_.ZoomY);
+    Note("move to (" + NumberText(x) + ", " + NumberText(y) + ") with buttons " +
+         std::to_string(buttons) + ", tool " + std::to_string(world_.Tool));
+    picTerreno_MouseMove(world_, buttons, x, y);
+    Check("a mouse move", CheckPoint::BetweenTicks);
+  }
+
+  void MouseMove() {
+    const int buttons = bytes_.Below(4);
+    const int steps = 1 + bytes_.Below(4);  // a short drag
+    for (int step = 0; step < steps; ++step) MoveTo(buttons);
+  }
+
+  int SomeButton() {
+    static constexpr int kButtons[] = {1, 1, 2, 2, 4};
+    return kButtons[bytes_.Below(std::size(kButtons))];
+  }
+
+  void MouseDown() {
+    const int button = SomeButton();
+    Note("press " + std::to_string(button) + " on (" + std::to_string(world_.CurCellX) + ", " +
+         std::to_string(world_.CurCellY) + "), tool " + std::to_string(world_.Tool));
+    // A nest founding may be refused by the counter limits: then only the mouse
+    // state may change.
+    const bool founding =
+        WorldExists() && world_.Tool == 4 && !NestAtCell(world_, world_.CurCellX, world_.CurCellY);
+    std::unique_ptr<World> before;
+    if (founding) before = std::make_unique<World>(world_);
+    const ToolPress press =
+        picTerreno_MouseDown(world_, random_, button, world_.MouseX, world_.MouseY);
+    if (press.NestRefused()) {
+      ++report_.Refusals;
+      const std::string message = NestFoundingMessage(press.Nest);
+      Note("  nest refused: " + message);
+      if (message.empty()) Fail("a refused nest gave no message");
+      if (before == nullptr) Fail("a nest was refused where none was being founded");
+      before->MouseButton = static_cast<int16_t>(button);
+      before->MouseHeld = true;
+      if (testing::WorldSnapshot(*before) != testing::WorldSnapshot(world_)) {
+        Fail("a refused nest changed the world");
+      }
+    }
+    Check("a mouse press", CheckPoint::BetweenTicks);
+  }
+
+  void MouseUp() {
+    const int button = SomeButton();
+    if (bytes_.Below(2) == 0) MoveTo(button);  // released somewhere else
+    Note("release " + std::to_string(button));
+    picTerreno_MouseUp(world_, button, world_.MouseX, world_.MouseY);
+    Check("a mouse release", CheckPoint::BetweenTicks);
+  }
+
+  void Zoom() {
+    if (!WorldExists()) return;  // the zoom buttons are enabled by the first New
+    const bool in = bytes_.Below(2) == 0;
+    const int clicks = 1 + bytes_.Below(6);
+    Note(std::string(in ? "zoom in" : "zoom out") + " x" + std::to_string(clicks));
+    for (int click = 0; click < clicks; ++click) {
+      if (in) {
+        viewport_.cmdZoomIn_Click();
+      } else {
+        viewport_.cmdZoomOut_Click();
+      }
+    }
+    CheckViewport("zoom");
+  }
+
+  int32_t ScrollValue(const ScrollBarModel& bar) {
+    const int32_t low = std::min(bar.Minimum, bar.Maximum);
+    const int32_t high = std::max(bar.Minimum, bar.Maximum);
+    switch (bytes_.Below(6)) {
+      case 0:
+        return low;
+      case 1:
+        return high;
+      case 2:
+        return bytes_.Below(2) == 0 ? INT32_MIN : INT32_MAX;
+      default: {
+        const double span = static_cast<double>(high) - low;
+        return static_cast<int32_t>(low + std::floor(span * bytes_.Fraction()));
+      }
+    }
+  }
+
+  void Scroll() {
+    const bool horizontal = bytes_.Below(2) == 0;
+    const ScrollBarModel& bar = horizontal ? viewport_.HScroll1() : viewport_.VScroll1();
+    const int32_t value = ScrollValue(bar);
+    Note(std::string(horizontal ? "HScroll1 " : "VScroll1 ") + std::to_string(value));
+    if (horizontal) {
+      viewport_.SetHScrollValue(value);
+    } else {
+      viewport_.SetVScrollValue(value);
+    }
+    CheckViewport("a scroll");
+  }
+
+  void Minimap() {
+    const double x = -200.0 + 2400.0 * bytes_.Fraction();
+    const double y = -200.0 + 2400.0 * bytes_.Fraction();
+    if (bytes_.Below(2) == 0) {
+      const int buttons = bytes_.Below(4);
+      Note("minimap move to (" + NumberText(x) + ", " + NumberText(y) + ") with buttons " +
+           std::to_string(buttons));
+      viewport_.picMapa_MouseMove(buttons, x, y);
+    } else {
+      Note("minimap release at (" + NumberText(x) + ", " + NumberText(y) + ")");
+      viewport_.picMapa_MouseUp(1, x, y);
+    }
+    CheckViewport("the minimap");
+  }
+
+  // The views hold their coordinates in 32-bit floats; the zoom and the scroll
+  // values must keep them finite and within the bars' ranges.
+  void CheckViewport(const char* after) {
+    for (const ScrollBarModel* bar : {&viewport_.HScroll1(), &viewport_.VScroll1()}) {
+      const int32_t low = std::min(bar->Minimum, bar->Maximum);
+      const int32_t high = std::max(bar->Minimum, bar->Maximum);
+      if (bar->Value < low || bar->Value > high) {
+        Fail(std::string("after ") + after + " a scroll value " + std::to_string(bar->Value) +
+             " lies outside its range " + std::to_string(bar->Minimum) + ".." +
+             std::to_string(bar->Maximum));
+      }
+    }
+    const ScaleRect& scale = terrainView_.Scale();
+    if (!std::isfinite(scale.Left) || !std::isfinite(scale.Top) || !(world_.ZoomX > 0.0) ||
+        !(world_.ZoomY > 0.0)) {
+      Fail(std::string("after ") + after + " the view's origin or zoom is not a finite number");
+    }
+    Check(after, CheckPoint::BetweenTicks);
+  }
+
+  // The settings the Options dialog can set, each within the range the dialog
+  // allows.
+  void Settings() {
+    GlobalSettings& settings = world_.Settings;
+    switch (bytes_.Below(7)) {
+      case 0: {
+        // Now and then a population near the 16-bit limit, so foundings get refused.
+        const int choice = bytes_.Below(24);
+        settings.AntsPerNest = static_cast<int16_t>(choice == 0   ? 32767 - bytes_.Below(4000)
+                                                    : choice == 1 ? 0
+                                                                  : bytes_.Below(60));
+        Note("AntsPerNest " + std::to_string(settings.AntsPerNest));
+        break;
+      }
+      case 1: {
+        // Never longer than half a cell of the world shown while typing.
+        const double limit = world_.CellSize / 2.0 * world_.RefZoomX / kSizeUnitsPerMillimetre;
+        settings.AntSizeMM = Max(0.1, std::floor(10.0 * limit * bytes_.Fraction()) / 10.0);
+        Note("AntSizeMM " + NumberText(settings.AntSizeMM));
+        break;
+      }
+      case 2:
+        settings.AntRed = static_cast<int16_t>(bytes_.Below(256));
+        settings.AntGreen = static_cast<int16_t>(bytes_.Below(256));
+        settings.AntBlue = static_cast<int16_t>(bytes_.Below(256));
+        settings.AntColour = Rgb(settings.AntRed, settings.AntGreen, settings.AntBlue);
+        Note("colour " + NumberText(settings.AntColour));
+        break;
+      case 3:
+        settings.LifeSpan = static_cast<int16_t>(1 + bytes_.Below(100));
+        Note("LifeSpan " + std::to_string(settings.LifeSpan));
+        break;
+      case 4:
+        settings.FoodRate = static_cast<int16_t>(bytes_.Below(101));
+        Note("FoodRate " + std::to_string(settings.FoodRate));
+        break;
+      case 5:
+        settings.FoodTraceStrength = static_cast<int16_t>(1 + bytes_.Below(500));
+        Note("FoodTraceStrength " + std::to_string(settings.FoodTraceStrength));
+        break;
+      default:
+        settings.NestTraceStrength = static_cast<int16_t>(1 + bytes_.Below(500));
+        Note("NestTraceStrength " + std::to_string(settings.NestTraceStrength));
+        break;
+    }
+    Check("a setting", CheckPoint::BetweenTicks);
+  }
+
+  Bytes& bytes_;
+  const StreamLimits& limits_;
+  StreamReport& report_;
+  World world_;
+  SeededRandomSource random_;
+  ToolHoldActions hold_;
+  NullCanvas terrainView_;
+  NullCanvas minimap_;
+  Viewport viewport_;
+  TerrainPainter painter_;
+  DriverNewWorldUi newWorldUi_;
+  double largestBite_ = 0.0;
+  std::deque<std::string> trail_;
+};
+
+}  // namespace
+
+StreamReport RunActionStream(const uint8_t* data, std::size_t size, const StreamLimits& limits) {
+  StreamReport report;
+  Bytes bytes(data, size);
+  uint64_t seed = 0;
+  for (int index = 0; index < 8; ++index) seed = seed * 256 + bytes.Byte();
+  auto session = std::make_unique<Session>(bytes, limits, report, seed);
+  try {
+    session->Run();
+  } catch (const Stop&) {
+  }
+  return report;
+}
+
+std::vector<uint8_t> SeededBytes(uint64_t seed, std::size_t size) {
+  SeededRandomSource random(seed);
+  std::vector<uint8_t> bytes(size);
+  for (uint8_t& byte : bytes) byte = static_cast<uint8_t>(std::floor(random.Next() * 256.0));
+  return bytes;
+}
+
+std::string Describe(const StreamReport& report) {
+  std::string text = report.Failure.empty() ? "sound" : report.Failure;
+  text += "\nafter " + std::to_string(report.Actions) + " actions and " +
+          std::to_string(report.Ticks) + " ticks; the last actions:";
+  for (const std::string& line : report.Trail) text += "\n  " + line;
+  return text;
+}
+
+}  // namespace ants::fuzz
