@@ -273,7 +273,7 @@ void CheckCells(const World& world, const InvariantOptions& options, CellTally& 
                        " ants and ", cell.ObjectCount, " objects instead of nothing");
         }
         if (cell.Odor != 0.0 || !cell.OdorCode.IsEmpty()) {
-          breaches.Add("border ", name, " carries odour ", cell.Odor, " and a code of ",
+          breaches.Add("border ", name(), " carries odour ", cell.Odor, " and a code of ",
                        cell.OdorCode.Length(), " characters instead of nothing");
         }
         continue;
