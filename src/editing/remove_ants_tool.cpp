@@ -1,5 +1,7 @@
 #include "editing/remove_ants_tool.h"
 
+#include <algorithm>
+
 #include "editing/food_tool.h"
 #include "simulation/food_sources.h"
 #include "simulation/numbers.h"
