@@ -1,10 +1,757 @@
 #include "windows/frm_ants_simulator.h"
 
+#include <QAction>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <algorithm>
+#include <cmath>
+
+#include "editing/mouse_tools.h"
+#include "simulation/nests.h"
+#include "simulation/numbers.h"
+#include "simulation/tick.h"
+#include "windows/tool_palette.h"
+#include "windows/window_layout.h"
+
 namespace ants {
 
-frmAntsSimulator::frmAntsSimulator(QWidget* parent) : QMainWindow(parent) {
+namespace {
+
+constexpr double kTwipsPerInch = 1440.0;
+constexpr int kTimerIntervalMs = 75;
+
+const QColor kFormColour(192, 192, 255);
+const QColor kViewColour(185, 172, 145);
+const QColor kPopulationColour(192, 255, 192);
+const QColor kShownColour(0, 255, 0);
+const QColor kHiddenColour(255, 0, 0);
+
+const char* const kPopulationLimitText = "Maximum ant population has been reached.";
+
+// The tool-tips of the palette's buttons; btnAction(0), "no tool", has none.
+const char* const kActionToolTips[5] = {"", "Add/Remove food", "Add/Remove plaster brick",
+                                        "Remove ants", "Add/Remove nest"};
+const ButtonPicture kActionPictures[5] = {ButtonPicture::NoTool, ButtonPicture::FoodTool,
+                                          ButtonPicture::BrickTool, ButtonPicture::RemoveAnts,
+                                          ButtonPicture::NestTool};
+
+void SetBackground(QWidget* widget, const QColor& colour) {
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::Window, colour);
+  palette.setColor(QPalette::Button, colour);
+  widget->setPalette(palette);
+  widget->setAutoFillBackground(true);
+}
+
+// Mouse buttons as the program numbers them: 1 left, 2 right, 4 middle.
+int ButtonNumber(Qt::MouseButtons buttons) {
+  int number = 0;
+  if (buttons & Qt::LeftButton) number += 1;
+  if (buttons & Qt::RightButton) number += 2;
+  if (buttons & Qt::MiddleButton) number += 4;
+  return number;
+}
+
+QFrame* MakeFrame(QWidget* parent, const char* name) {
+  auto* frame = new QFrame(parent);
+  frame->setObjectName(name);
+  frame->setFrameShape(QFrame::Box);
+  frame->setFrameShadow(QFrame::Sunken);
+  SetBackground(frame, kFormColour);
+  return frame;
+}
+
+QWidget* MakeOverlay(QWidget* parent, const char* name) {
+  auto* overlay = new QWidget(parent);
+  overlay->setObjectName(name);
+  SetBackground(overlay, kViewColour);
+  return overlay;
+}
+
+}  // namespace
+
+// The window's steps of the New command, run by CreateWorld at their places.
+class frmAntsSimulator::NewWorldSteps final : public NewWorldUi {
+ public:
+  explicit NewWorldSteps(frmAntsSimulator& window) : window_(window) {}
+  void ViewReset(World&) override { window_.ResetViewForNewWorld(); }
+  void CellSizeChanged(World&) override { window_.SetScrollStepsForCellSize(); }
+
+ private:
+  frmAntsSimulator& window_;
+};
+
+class frmAntsSimulator::PopulationNotice final : public TickNotices {
+ public:
+  explicit PopulationNotice(frmAntsSimulator& window) : window_(window) {}
+  void PopulationLimitReached(World&) override { window_.ShowPopulationLimit(); }
+
+ private:
+  frmAntsSimulator& window_;
+};
+
+frmAntsSimulator::frmAntsSimulator(PictureBoxFactory& pictures, RandomSource& random,
+                                   QWidget* parent)
+    : QMainWindow(parent), random_(random) {
   setWindowTitle("Velloran Simulator");
-  resize(631, 503);
+  SetBackground(this, kFormColour);
+  CreateControls(pictures);
+  CreateMenus();
+
+  viewport_ = std::make_unique<Viewport>(world_, picTerreno0_->Surface());
+  painter_ = std::make_unique<TerrainPainter>(picTerreno0_->Surface(), picMapa0_->Surface(),
+                                              *viewport_);
+  holdActions_ = std::make_unique<ToolHoldActions>(random_);
+  newWorldSteps_ = std::make_unique<NewWorldSteps>(*this);
+  populationNotice_ = std::make_unique<PopulationNotice>(*this);
+
+  messageBox_ = [this](const QString& text) {
+    QMessageBox box(QMessageBox::NoIcon, windowTitle(), text, QMessageBox::Ok, this);
+    box.exec();
+  };
+
+  Timer1_.setInterval(kTimerIntervalMs);
+  Timer1_.setTimerType(Qt::PreciseTimer);
+  connect(&Timer1_, &QTimer::timeout, this, &frmAntsSimulator::Timer1_Timer);
+
+  // The client area at design, below the menu bar.
+  resize(static_cast<int>(std::lround(kDesignClientWidth * PixelsPerTwipX())),
+         static_cast<int>(std::lround(kDesignClientHeight * PixelsPerTwipY())) +
+             menuBar()->sizeHint().height());
+  ApplyGeometry();
+}
+
+frmAntsSimulator::~frmAntsSimulator() { Timer1_.stop(); }
+
+void frmAntsSimulator::SetNewWorldInputs(std::function<NewWorldInputs()> provider) {
+  newWorldInputs_ = std::move(provider);
+}
+void frmAntsSimulator::SetOptionsOpener(std::function<void()> opener) {
+  optionsOpener_ = std::move(opener);
+}
+void frmAntsSimulator::SetAboutOpener(std::function<void()> opener) {
+  aboutOpener_ = std::move(opener);
+}
+void frmAntsSimulator::SetDefaultsDialog(std::function<void()> loadAndUnload) {
+  defaultsDialog_ = std::move(loadAndUnload);
+}
+void frmAntsSimulator::SetOptionsCloser(std::function<void()> closer) {
+  optionsCloser_ = std::move(closer);
+}
+void frmAntsSimulator::SetMessageBox(std::function<void(const QString&)> show) {
+  messageBox_ = std::move(show);
+}
+
+double frmAntsSimulator::PixelsPerTwipX() const { return logicalDpiX() / kTwipsPerInch; }
+double frmAntsSimulator::PixelsPerTwipY() const { return logicalDpiY() / kTwipsPerInch; }
+
+// ---------------------------------------------------------------------------------
+// Controls
+
+QToolButton* frmAntsSimulator::MakeButton(QWidget* parent, const char* name,
+                                          const QString& toolTip) {
+  auto* button = new QToolButton(parent);
+  button->setObjectName(name);
+  button->setToolTip(toolTip);
+  button->setFocusPolicy(Qt::NoFocus);
+  return button;
+}
+
+void frmAntsSimulator::CreateControls(PictureBoxFactory& pictures) {
+  client_ = new QWidget(this);
+  client_->setObjectName("client");
+  SetBackground(client_, kFormColour);
+  setCentralWidget(client_);
+
+  // The terrain view first, so the bars and the palette lie above it.
+  picTerreno0_ = pictures.Create(client_);
+  picTerreno0_->Widget()->setObjectName("picTerreno_0");
+  picTerreno0_->Widget()->setMouseTracking(true);
+  picTerreno0_->Widget()->installEventFilter(this);
+  picTerreno0_->Widget()->setCursor(Qt::ArrowCursor);
+  picTerreno0_->Surface().SetBackColour(PackColour(185, 172, 145));
+  picTerreno0_->Surface().SetFillStyle(FillStyle::Solid);
+  picTerreno1_ = MakeOverlay(client_, "picTerreno_1");
+  picTerreno1_->setMouseTracking(true);
+  picTerreno1_->installEventFilter(this);
+
+  VScroll1_ = new QScrollBar(Qt::Vertical, client_);
+  VScroll1_->setObjectName("VScroll1");
+  HScroll1_ = new QScrollBar(Qt::Horizontal, client_);
+  HScroll1_->setObjectName("HScroll1");
+  for (QScrollBar* bar : {HScroll1_, VScroll1_}) {
+    // The view follows the thumb only when it is released.
+    bar->setTracking(false);
+    bar->setSingleStep(10);
+    bar->setPageStep(100);
+  }
+  connect(HScroll1_, &QScrollBar::valueChanged, this, [this](int value) {
+    viewport_->SetHScrollValue(value);
+    MirrorScrollBars();
+  });
+  connect(VScroll1_, &QScrollBar::valueChanged, this, [this](int value) {
+    viewport_->SetVScrollValue(value);
+    MirrorScrollBars();
+  });
+
+  fraInfo_ = MakeFrame(client_, "fraInfo");
+  picMapa0_ = pictures.Create(fraInfo_);
+  QWidget* map = picMapa0_->Widget();
+  map->setObjectName("picMapa_0");
+  map->setCursor(Qt::CrossCursor);
+  map->setMouseTracking(true);
+  map->installEventFilter(this);
+  picMapa0_->Surface().SetBackColour(PackColour(185, 172, 145));
+  picMapa0_->Surface().SetScale(
+      {world_.MapScaleLeft, world_.MapScaleTop, world_.MapScaleWidth, world_.MapScaleHeight});
+  picMapa1_ = MakeOverlay(fraInfo_, "picMapa_1");
+  picMapa1_->setCursor(Qt::CrossCursor);
+  picMapa1_->setMouseTracking(true);
+  picMapa1_->installEventFilter(this);
+  Label1_ = new QLabel("Population:", fraInfo_);
+  Label1_->setObjectName("Label1");
+  lblPop_ = new QLabel("0000", fraInfo_);
+  lblPop_->setObjectName("lblPop");
+  lblPop_->setAlignment(Qt::AlignCenter);
+  SetBackground(lblPop_, kPopulationColour);
+
+  fraButtonBar_ = MakeFrame(client_, "fraButtonBar");
+  btnStart_ = MakeButton(fraButtonBar_, "btnStart", "Start new simulation");
+  btnStop_ = MakeButton(fraButtonBar_, "btnStop", "Pause");
+  cmdZoomIn_ = MakeButton(fraButtonBar_, "cmdZoomIn", "Zoom In");
+  cmdZoomOut_ = MakeButton(fraButtonBar_, "cmdZoomOut", "Zoom Out");
+  btnInfo_ = MakeButton(fraButtonBar_, "btnInfo", "Toggle Info Display");
+  btnOdor_ = MakeButton(fraButtonBar_, "btnOdor", "Show Odor Traces");
+  btnAnts_ = MakeButton(fraButtonBar_, "btnAnts", "Toggle Ants Display");
+  for (QToolButton* button : {btnStop_, cmdZoomIn_, cmdZoomOut_, btnOdor_, btnAnts_}) {
+    button->setEnabled(false);
+  }
+  connect(btnStart_, &QToolButton::clicked, this, &frmAntsSimulator::btnStart_Click);
+  connect(btnStop_, &QToolButton::clicked, this, &frmAntsSimulator::btnStop_Click);
+  connect(cmdZoomIn_, &QToolButton::clicked, this, &frmAntsSimulator::cmdZoomIn_Click);
+  connect(cmdZoomOut_, &QToolButton::clicked, this, &frmAntsSimulator::cmdZoomOut_Click);
+  connect(btnInfo_, &QToolButton::clicked, this, &frmAntsSimulator::btnInfo_Click);
+  connect(btnOdor_, &QToolButton::clicked, this, &frmAntsSimulator::btnOdor_Click);
+  connect(btnAnts_, &QToolButton::clicked, this, &frmAntsSimulator::btnAnts_Click);
+
+  // The palette drops down over the bar and the view.
+  fraActions_ = MakeFrame(client_, "fraActions");
+  for (int index = 0; index < 5; ++index) {
+    const std::string name = "btnAction_" + std::to_string(index);
+    btnAction_[index] = MakeButton(fraActions_, name.c_str(), kActionToolTips[index]);
+    connect(btnAction_[index], &QToolButton::clicked, this,
+            [this, index] { btnAction_Click(index); });
+  }
+  SetBackground(btnAction_[0], kFormColour);
+  btnAction_[0]->setEnabled(false);
+
+  btnPickAction_ = MakeButton(client_, "btnPickAction", "Show/Hide actions");
+  btnPickAction_->setText("v");
+  SetBackground(btnPickAction_, kFormColour);
+  btnPickAction_->setEnabled(false);
+  connect(btnPickAction_, &QToolButton::clicked, this, &frmAntsSimulator::btnPickAction_Click);
+
+  btnQuick_[1] = MakeButton(client_, "btnQuick_1", "Toggle Button Bar");
+  btnQuick_[2] = MakeButton(client_, "btnQuick_2", "Toggle Info");
+  for (int index : {1, 2}) {
+    SetQuickColour(index, true);
+    connect(btnQuick_[index], &QToolButton::clicked, this, [this, index] { btnQuick_Click(index); });
+  }
+
+  PaintPictures();
+}
+
+void frmAntsSimulator::CreateMenus() {
+  mnuFile_ = menuBar()->addMenu("&File");
+  mnuFileNew_ = mnuFile_->addAction("&New");
+  mnuFileExit_ = mnuFile_->addAction("&Exit");
+  mnuTools_ = menuBar()->addMenu("&Tools");
+  mnuOptions_ = mnuTools_->addAction("&Options...");
+  mnuView_ = menuBar()->addMenu("&View");
+  mnuButtons_ = mnuView_->addAction("&Buttons");
+  mnuInfo_ = mnuView_->addAction("&Info");
+  mnuHelp_ = menuBar()->addMenu("&Help");
+  mnuHelpAbout_ = mnuHelp_->addAction("&About...");
+
+  mnuFile_->setObjectName("mnuFile");
+  mnuTools_->setObjectName("mnuTools");
+  mnuView_->setObjectName("mnuView");
+  mnuHelp_->setObjectName("mnuHelp");
+  mnuFileNew_->setObjectName("mnuFileNew");
+  mnuFileExit_->setObjectName("mnuFileExit");
+  mnuOptions_->setObjectName("mnuOptions");
+  mnuButtons_->setObjectName("mnuButtons");
+  mnuInfo_->setObjectName("mnuInfo");
+  mnuHelpAbout_->setObjectName("mnuHelpAbout");
+
+  for (QAction* item : {mnuButtons_, mnuInfo_}) {
+    item->setCheckable(true);
+    item->setChecked(true);
+  }
+  connect(mnuFileNew_, &QAction::triggered, this, &frmAntsSimulator::mnuFileNew_Click);
+  connect(mnuFileExit_, &QAction::triggered, this, &frmAntsSimulator::mnuFileExit_Click);
+  connect(mnuOptions_, &QAction::triggered, this, &frmAntsSimulator::mnuOptions_Click);
+  connect(mnuHelpAbout_, &QAction::triggered, this, &frmAntsSimulator::mnuHelpAbout_Click);
+  // The check mark flips first (by the menu or by mnuButtons_Click); the rest of the
+  // command follows the new mark.
+  connect(mnuButtons_, &QAction::toggled, this, [this](bool checked) {
+    geometry_.ButtonBarVisible = checked;
+    SetQuickColour(1, checked);
+    Form_Resize();
+  });
+  connect(mnuInfo_, &QAction::toggled, this, [this](bool checked) {
+    geometry_.InfoVisible = checked;
+    painter_->SetPanelVisible(checked);
+    SetQuickColour(2, checked);
+    Form_Resize();
+  });
+}
+
+void frmAntsSimulator::PaintPictures() {
+  const double ratio = devicePixelRatioF();
+  const int size = static_cast<int>(std::lround(400 * PixelsPerTwipX())) - 4;
+  ImageList1_[1] = PaintButtonPicture(ButtonPicture::Play, size, ratio);
+  ImageList1_[2] = PaintButtonPicture(ButtonPicture::Pause, size, ratio);
+  const std::pair<QToolButton*, ButtonPicture> bar[] = {
+      {btnStart_, ButtonPicture::Start},     {cmdZoomIn_, ButtonPicture::ZoomIn},
+      {cmdZoomOut_, ButtonPicture::ZoomOut}, {btnInfo_, ButtonPicture::Info},
+      {btnOdor_, ButtonPicture::Odor},       {btnAnts_, ButtonPicture::Ants}};
+  for (const auto& [button, picture] : bar) {
+    button->setIcon(PaintButtonPicture(picture, size, ratio));
+  }
+  btnStop_->setIcon(world_.Running || !btnStop_->isEnabled() ? ImageList1_[2] : ImageList1_[1]);
+  for (int index = 0; index < 5; ++index) {
+    btnAction_[index]->setIcon(PaintButtonPicture(kActionPictures[index], size, ratio));
+  }
+  for (QToolButton* button : {btnStart_, btnStop_, cmdZoomIn_, cmdZoomOut_, btnInfo_, btnOdor_,
+                              btnAnts_, btnAction_[0], btnAction_[1], btnAction_[2],
+                              btnAction_[3], btnAction_[4]}) {
+    button->setIconSize(QSize(size, size));
+  }
+}
+
+void frmAntsSimulator::PlaceWidget(QWidget* widget, const TwipsRect& rect) {
+  // Both edges are converted, so controls that meet in twips meet in pixels.
+  const double x = PixelsPerTwipX();
+  const double y = PixelsPerTwipY();
+  const int left = static_cast<int>(std::lround(rect.Left * x));
+  const int top = static_cast<int>(std::lround(rect.Top * y));
+  const int right = static_cast<int>(std::lround((rect.Left + rect.Width) * x));
+  const int bottom = static_cast<int>(std::lround((rect.Top + rect.Height) * y));
+  widget->setGeometry(left, top, std::max(0, right - left), std::max(0, bottom - top));
+}
+
+void frmAntsSimulator::ApplyGeometry() {
+  const WindowGeometry& g = geometry_;
+  PlaceWidget(picTerreno0_->Widget(), g.picTerreno[0]);
+  PlaceWidget(picTerreno1_, g.picTerreno[1]);
+  PlaceWidget(VScroll1_, g.VScroll1);
+  PlaceWidget(HScroll1_, g.HScroll1);
+  PlaceWidget(fraInfo_, g.fraInfo);
+  PlaceWidget(picMapa0_->Widget(), g.picMapa);
+  PlaceWidget(picMapa1_, g.picMapa);
+  PlaceWidget(Label1_, g.Label1);
+  PlaceWidget(lblPop_, g.lblPop);
+  PlaceWidget(fraButtonBar_, g.fraButtonBar);
+  PlaceWidget(btnStart_, g.btnStart);
+  PlaceWidget(btnStop_, g.btnStop);
+  PlaceWidget(cmdZoomIn_, g.cmdZoomIn);
+  PlaceWidget(cmdZoomOut_, g.cmdZoomOut);
+  PlaceWidget(btnInfo_, g.btnInfo);
+  PlaceWidget(btnOdor_, g.btnOdor);
+  PlaceWidget(btnAnts_, g.btnAnts);
+  PlaceWidget(fraActions_, g.fraActions);
+  for (int index = 0; index < 5; ++index) PlaceWidget(btnAction_[index], g.btnAction[index]);
+  PlaceWidget(btnPickAction_, g.btnPickAction);
+  btnPickAction_->setText(QString::fromStdString(g.PickActionCaption));
+  PlaceWidget(btnQuick_[1], g.btnQuick[1]);
+  PlaceWidget(btnQuick_[2], g.btnQuick[2]);
+
+  fraButtonBar_->setVisible(g.ButtonBarVisible);
+  fraActions_->setVisible(g.ButtonBarVisible);
+  btnPickAction_->setVisible(g.ButtonBarVisible);
+  fraInfo_->setVisible(g.InfoVisible);
+  picTerreno1_->setVisible(painter_ == nullptr || painter_->TerrainOverlayVisible());
+  picMapa1_->setVisible(painter_ == nullptr || painter_->MapOverlayVisible());
+}
+
+void frmAntsSimulator::SetQuickColour(int index, bool shown) {
+  SetBackground(btnQuick_[index], shown ? kShownColour : kHiddenColour);
+}
+
+void frmAntsSimulator::MirrorScrollBars() {
+  const auto mirror = [](QScrollBar* bar, const ScrollBarModel& model) {
+    const QSignalBlocker blocker(bar);
+    // A world narrower than the view gives a reversed range; Qt's bar holds it as
+    // an inverted bar over the same values.
+    bar->setInvertedAppearance(model.Minimum > model.Maximum);
+    bar->setRange(std::min(model.Minimum, model.Maximum), std::max(model.Minimum, model.Maximum));
+    bar->setSingleStep(model.SmallChange);
+    bar->setPageStep(model.LargeChange);
+    bar->setValue(model.Value);
+  };
+  mirror(HScroll1_, viewport_->HScroll1());
+  mirror(VScroll1_, viewport_->VScroll1());
+}
+
+// ---------------------------------------------------------------------------------
+// Start-up and layout
+
+void frmAntsSimulator::Form_Load() {
+  if (loaded_) return;
+  loaded_ = true;
+  // Reference zoom, grid width 30, CellSize and SeedAmount from the minimap.
+  LoadStartupState(world_);
+  LoadDefaults();
+  viewport_->SetScrollRanges();
+  viewport_->ScrollToMiddle();
+  world_.ViewCentreX = (world_.MapScaleLeft + world_.MapScaleWidth) / 2.0f;
+  world_.ViewCentreY = (world_.MapScaleTop + world_.MapScaleHeight) / 2.0f;
+  MirrorScrollBars();
+}
+
+void frmAntsSimulator::LoadDefaults() {
+  GlobalSettings& settings = world_.Settings;
+  settings.AntsPerNest = 30;
+  settings.AntSizeMM = 3.0;
+  settings.AntRed = 150;
+  settings.AntGreen = 100;
+  settings.AntBlue = 70;
+  settings.LifeSpan = 100;
+  // Loading the dialog runs its colour rules, which set AntColour.
+  if (defaultsDialog_) defaultsDialog_();
+  settings.FoodRate = 2;
+  // Half of the scent sliders' start-up maximum of 1000.
+  settings.FoodTraceStrength = RoundToInt16(1000 / 2.0);
+  settings.NestTraceStrength = RoundToInt16(settings.FoodTraceStrength / 2.0);
+}
+
+void frmAntsSimulator::Form_Resize() {
+  if (!loaded_ || isMinimized()) return;
+  const double x = PixelsPerTwipX();
+  const double y = PixelsPerTwipY();
+  const QSize outerPixels = frameGeometry().size();
+  const QSize decoration = outerPixels - size();
+  const OuterSize outer{static_cast<int>(std::lround(outerPixels.width() / x)),
+                        static_cast<int>(std::lround(outerPixels.height() / y))};
+  const OuterSize snapped = SnapToMinimum(outer);
+  if (snapped.Width != outer.Width || snapped.Height != outer.Height) {
+    // Rounded up, so the snapped size converts back to at least the minimum.
+    const int width = static_cast<int>(std::ceil(snapped.Width * x - 1e-6));
+    const int height = static_cast<int>(std::ceil(snapped.Height * y - 1e-6));
+    resize(std::max(width, outerPixels.width()) - decoration.width(),
+           std::max(height, outerPixels.height()) - decoration.height());
+  }
+
+  Canvas& view = picTerreno0_->Surface();
+  oldViewScaleWidth_ = view.Scale().Width;
+  oldViewScaleHeight_ = view.Scale().Height;
+  LayOutControls(geometry_, snapped);
+  // The view keeps its unit of 0.99 twip; its scale size follows its size.
+  view.SetScaleSize(static_cast<float>(geometry_.picTerreno[0].Width / kTerrainScaleUnit),
+                    static_cast<float>(geometry_.picTerreno[0].Height / kTerrainScaleUnit));
+  viewport_->ViewResized(oldViewScaleWidth_, oldViewScaleHeight_);
+  ApplyGeometry();
+  MirrorScrollBars();
+}
+
+void frmAntsSimulator::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (!loaded_) {
+    if (const QScreen* display = screen()) {
+      QRect frame = frameGeometry();
+      frame.moveCenter(display->availableGeometry().center());
+      move(frame.topLeft());
+    }
+    Form_Load();
+    Form_Resize();
+  }
+}
+
+void frmAntsSimulator::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  Form_Resize();
+}
+
+void frmAntsSimulator::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  // A minimised window is not laid out; it is when it comes back.
+  if (event->type() == QEvent::WindowStateChange && !isMinimized()) Form_Resize();
+}
+
+void frmAntsSimulator::closeEvent(QCloseEvent* event) {
+  // Closing by the title bar takes the Exit path: the Options dialog goes too.
+  exiting_ = true;
+  Timer1_.stop();
+  if (optionsCloser_) optionsCloser_();
+  event->accept();
+}
+
+// ---------------------------------------------------------------------------------
+// Commands
+
+void frmAntsSimulator::mnuFileNew_Click() {
+  const NewWorldInputs inputs = newWorldInputs_ ? newWorldInputs_() : NewWorldInputs{};
+  const NewWorldResult result = CreateWorld(world_, inputs, random_, *newWorldSteps_);
+  MirrorScrollBars();
+  if (!result.Created) {
+    messageBox_(QString::fromStdString(result.Message));
+    return;
+  }
+  Timer1_.start();
+}
+
+void frmAntsSimulator::ResetViewForNewWorld() {
+  picTerreno0_->Surface().SetFontSize(8.0f);
+  for (QToolButton* button :
+       {btnStop_, cmdZoomIn_, cmdZoomOut_, btnOdor_, btnAnts_, btnAction_[0], btnPickAction_}) {
+    button->setEnabled(true);
+  }
+  // Through Play/Pause, so the button shows "Play" with its picture.
+  world_.Running = true;
+  btnStop_Click();
+  btnOdor_->setToolTip("Odor Traces");
+  viewport_->SetScrollRanges();
+  viewport_->ScrollToMiddle();
+}
+
+void frmAntsSimulator::SetScrollStepsForCellSize() {
+  // One arrow click scrolls one cell; one page is a quarter of the view.
+  const ScaleRect& scale = picTerreno0_->Surface().Scale();
+  viewport_->SetScrollSteps(RoundToInt32(world_.CellSize * world_.ZoomX),
+                            RoundToInt32(scale.Width / 4.0));
+}
+
+void frmAntsSimulator::mnuFileExit_Click() { close(); }
+
+void frmAntsSimulator::mnuOptions_Click() {
+  if (optionsOpener_) {
+    optionsOpener_();
+  } else {
+    messageBox_("The Options dialog is not part of this build yet.");
+  }
+}
+
+void frmAntsSimulator::mnuHelpAbout_Click() {
+  if (aboutOpener_) {
+    aboutOpener_();
+  } else {
+    messageBox_("Velloran Simulator");
+  }
+}
+
+void frmAntsSimulator::mnuButtons_Click() { mnuButtons_->setChecked(!mnuButtons_->isChecked()); }
+
+void frmAntsSimulator::mnuInfo_Click() { mnuInfo_->setChecked(!mnuInfo_->isChecked()); }
+
+void frmAntsSimulator::btnStart_Click() {
+  ClosePalette(geometry_);
+  ApplyGeometry();
+  mnuFileNew_Click();
+}
+
+void frmAntsSimulator::btnStop_Click() {
+  ClosePalette(geometry_);
+  ApplyGeometry();
+  world_.Running = !world_.Running;
+  if (world_.Running) {
+    btnStop_->setToolTip("Pause");
+    btnStop_->setIcon(ImageList1_[2]);
+  } else {
+    btnStop_->setToolTip("Play");
+    btnStop_->setIcon(ImageList1_[1]);
+  }
+}
+
+void frmAntsSimulator::cmdZoomIn_Click() {
+  ClosePalette(geometry_);
+  ApplyGeometry();
+  viewport_->cmdZoomIn_Click();
+  MirrorScrollBars();
+}
+
+void frmAntsSimulator::cmdZoomOut_Click() {
+  ClosePalette(geometry_);
+  ApplyGeometry();
+  viewport_->cmdZoomOut_Click();
+  MirrorScrollBars();
+}
+
+void frmAntsSimulator::btnInfo_Click() {
+  ClosePalette(geometry_);
+  ApplyGeometry();
+  mnuInfo_Click();
+}
+
+void frmAntsSimulator::btnOdor_Click() {
+  ClosePalette(geometry_);
+  ApplyGeometry();
+  if (!world_.TimerEnabled) return;
+  if (world_.ShowOdor != 0) {
+    world_.ShowOdor = 0;
+    btnOdor_->setToolTip("Show Odor Traces");
+  } else {
+    world_.ShowOdor = 1;
+    btnOdor_->setToolTip("Hide Odor Traces");
+  }
+}
+
+void frmAntsSimulator::btnAnts_Click() {
+  ClosePalette(geometry_);
+  ApplyGeometry();
+  if (!world_.TimerEnabled) return;
+  if (world_.ShowAnts != 0) {
+    world_.ShowAnts = 0;
+    btnAnts_->setToolTip("Show ants");
+  } else {
+    world_.ShowAnts = 1;
+    btnAnts_->setToolTip("Hide ants");
+  }
+}
+
+void frmAntsSimulator::btnPickAction_Click() {
+  TogglePalette(geometry_);
+  ApplyGeometry();
+}
+
+void frmAntsSimulator::btnAction_Click(int index) {
+  if (index < 0 || index > 4) return;
+  SwapToolSlots(geometry_, index, world_.Tool);
+  world_.Tool = static_cast<int16_t>(index);
+  picTerreno0_->Widget()->setCursor(index == 0 ? Qt::ArrowCursor : Qt::CrossCursor);
+  switch (index) {
+    case 1:
+      world_.ToolColour = Rgb(0, 150, 0);
+      break;
+    case 2:
+      world_.ToolColour = Rgb(100, 100, 150);
+      break;
+    case 3:
+      world_.ToolColour = Rgb(150, 100, 70);
+      break;
+    case 4:
+      world_.ToolColour = world_.Settings.AntColour;
+      break;
+    default:
+      break;
+  }
+  // Choosing from the open palette closes it; the top button of a closed one opens it.
+  btnPickAction_Click();
+}
+
+void frmAntsSimulator::btnQuick_Click(int index) {
+  if (index == 1) mnuButtons_Click();
+  if (index == 2) mnuInfo_Click();
+}
+
+// ---------------------------------------------------------------------------------
+// The tick
+
+void frmAntsSimulator::Timer1_Timer() {
+  // A message box opened inside the tick runs a nested event loop; the timer is
+  // stopped meanwhile, and this guard keeps any other path from re-entering.
+  if (inTick_) return;
+  inTick_ = true;
+  const TickHooks hooks{painter_.get(), holdActions_.get(), populationNotice_.get()};
+  ants::Timer1_Timer(world_, random_, hooks);
+  inTick_ = false;
+  AfterTick();
+}
+
+void frmAntsSimulator::AfterTick() {
+  const std::string_view caption = painter_->PopulationCaption();
+  lblPop_->setText(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
+  picTerreno1_->setVisible(painter_->TerrainOverlayVisible());
+  picMapa1_->setVisible(painter_->MapOverlayVisible());
+  picTerreno0_->Widget()->update();
+  if (geometry_.InfoVisible) picMapa0_->Widget()->update();
+}
+
+void frmAntsSimulator::ShowPopulationLimit() {
+  // No tick may run while the box is open: its event loop would enter the tick.
+  Timer1_.stop();
+  messageBox_(kPopulationLimitText);
+  if (!exiting_) Timer1_.start();
+  btnStop_Click();
+}
+
+// ---------------------------------------------------------------------------------
+// Mouse
+
+bool frmAntsSimulator::eventFilter(QObject* watched, QEvent* event) {
+  auto* widget = qobject_cast<QWidget*>(watched);
+  if (widget != nullptr) {
+    if (widget == picTerreno0_->Widget() || widget == picTerreno1_) {
+      if (TerrainMouse(event, widget)) return true;
+    } else if (widget == picMapa0_->Widget() || widget == picMapa1_) {
+      if (MapMouse(event, widget)) return true;
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+namespace {
+
+// A widget point in the scale units of a canvas that spans the widget.
+QPointF ScalePoint(const Canvas& canvas, const QWidget* widget, QPointF position) {
+  const ScaleRect& scale = canvas.Scale();
+  const double width = std::max(1, widget->width());
+  const double height = std::max(1, widget->height());
+  return {scale.Left + position.x() * scale.Width / width,
+          scale.Top + position.y() * scale.Height / height};
+}
+
+}  // namespace
+
+bool frmAntsSimulator::TerrainMouse(QEvent* event, QWidget* widget) {
+  const QEvent::Type type = event->type();
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
+      type != QEvent::MouseButtonRelease) {
+    return false;
+  }
+  auto* mouse = static_cast<QMouseEvent*>(event);
+  const QPointF point = ScalePoint(picTerreno0_->Surface(), widget, mouse->position());
+  if (type == QEvent::MouseMove) {
+    picTerreno_MouseMove(world_, ButtonNumber(mouse->buttons()), point.x(), point.y());
+  } else if (type == QEvent::MouseButtonPress) {
+    const int button = ButtonNumber(mouse->button());
+    const ToolPress press = picTerreno_MouseDown(world_, random_, button, point.x(), point.y());
+    if (press.NestRefused()) {
+      // The box takes the release; the press ends here so no hold action stays on.
+      picTerreno_MouseUp(world_, button, point.x(), point.y());
+      messageBox_(QString::fromStdString(NestFoundingMessage(press.Nest)));
+    }
+  } else {
+    picTerreno_MouseUp(world_, ButtonNumber(mouse->button()), point.x(), point.y());
+  }
+  return true;
+}
+
+bool frmAntsSimulator::MapMouse(QEvent* event, QWidget* widget) {
+  const QEvent::Type type = event->type();
+  if (type != QEvent::MouseMove && type != QEvent::MouseButtonRelease &&
+      type != QEvent::MouseButtonPress) {
+    return false;
+  }
+  auto* mouse = static_cast<QMouseEvent*>(event);
+  const QPointF point = ScalePoint(picMapa0_->Surface(), widget, mouse->position());
+  if (type == QEvent::MouseMove) {
+    viewport_->picMapa_MouseMove(ButtonNumber(mouse->buttons()), point.x(), point.y());
+  } else if (type == QEvent::MouseButtonRelease) {
+    viewport_->picMapa_MouseUp(ButtonNumber(mouse->button()), point.x(), point.y());
+  }
+  // A press on the minimap does nothing by itself.
+  MirrorScrollBars();
+  return true;
 }
 
 }  // namespace ants

@@ -1,15 +1,189 @@
 #pragma once
+// The main window: the tool bar, the tool palette, the quick buttons, the terrain view
+// with its scroll bars, the info frame with the minimap and the population, the menus
+// and the 75 ms timer that drives the simulation. The window owns the world.
+//
+// The geometry of every control is kept in twips (WindowGeometry) and converted to
+// pixels at the screen's logical DPI only when the widgets are placed.
 
+#include <QIcon>
 #include <QMainWindow>
+#include <QString>
+#include <QTimer>
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "editing/tool_hold_actions.h"
+#include "simulation/random_source.h"
+#include "simulation/tick_hooks.h"
+#include "simulation/world.h"
+#include "simulation/world_creation.h"
+#include "views/drawing_passes.h"
+#include "views/viewport.h"
+#include "windows/button_pictures.h"
+#include "windows/picture_box.h"
+#include "windows/window_geometry.h"
+
+class QAction;
+class QFrame;
+class QLabel;
+class QMenu;
+class QScrollBar;
+class QToolButton;
 
 namespace ants {
 
-// The main window.
 class frmAntsSimulator : public QMainWindow {
   Q_OBJECT
 
  public:
-  explicit frmAntsSimulator(QWidget* parent = nullptr);
+  // The picture boxes come from `pictures`; `random` is the simulation's source
+  // (ClockRandomSource in the program). Both must outlive the window.
+  frmAntsSimulator(PictureBoxFactory& pictures, RandomSource& random,
+                   QWidget* parent = nullptr);
+  ~frmAntsSimulator() override;
+
+  // Entry points for the Options dialog and the About window. Set them before the
+  // window is first shown; until they are set, New reads the design values of the
+  // Options controls and Options and About show a short placeholder.
+  //
+  // What the New command reads from the Options dialog's controls.
+  void SetNewWorldInputs(std::function<NewWorldInputs()> provider);
+  // Tools > Options...: shows the dialog modally. The timer keeps ticking.
+  void SetOptionsOpener(std::function<void()> opener);
+  // Help > About...: shows the About window modally.
+  void SetAboutOpener(std::function<void()> opener);
+  // LoadDefaults' dialog part: creates the Options dialog hidden, so its load step
+  // derives AntColour from its colour boxes, and destroys it again.
+  void SetDefaultsDialog(std::function<void()> loadAndUnload);
+  // The first step of Exit: close the Options dialog if it is open.
+  void SetOptionsCloser(std::function<void()> closer);
+  // How a message box is shown (OK button only). Tests replace it; the default is a
+  // modal QMessageBox, which runs a nested event loop.
+  void SetMessageBox(std::function<void(const QString&)> show);
+
+  // The world the window owns; the Options dialog edits its settings.
+  World& CurrentWorld() { return world_; }
+  const WindowGeometry& Geometry() const { return geometry_; }
+  const Viewport& ViewportModel() const { return *viewport_; }
+  // Twips to pixels at the screen's logical DPI.
+  double PixelsPerTwipX() const;
+  double PixelsPerTwipY() const;
+  bool TimerRunning() const { return Timer1_.isActive(); }
+
+  // The commands, as the menus and the buttons run them.
+  void mnuFileNew_Click();
+  void mnuFileExit_Click();
+  void mnuOptions_Click();
+  void mnuButtons_Click();
+  void mnuInfo_Click();
+  void mnuHelpAbout_Click();
+  void btnStart_Click();
+  void btnStop_Click();
+  void cmdZoomIn_Click();
+  void cmdZoomOut_Click();
+  void btnInfo_Click();
+  void btnOdor_Click();
+  void btnAnts_Click();
+  void btnPickAction_Click();
+  void btnAction_Click(int index);
+  void btnQuick_Click(int index);
+
+  // One tick of Timer1; never runs inside itself.
+  void Timer1_Timer();
+
+  // Start-up and the layout rule.
+  void Form_Load();
+  void LoadDefaults();
+  void Form_Resize();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  class NewWorldSteps;
+  class PopulationNotice;
+
+  void CreateControls(PictureBoxFactory& pictures);
+  void CreateMenus();
+  QToolButton* MakeButton(QWidget* parent, const char* name, const QString& toolTip);
+  void PaintPictures();
+  void ApplyGeometry();
+  void PlaceWidget(QWidget* widget, const TwipsRect& rect);
+  void MirrorScrollBars();
+  void SetQuickColour(int index, bool shown);
+  // The New command's window steps, run by CreateWorld.
+  void ResetViewForNewWorld();
+  void SetScrollStepsForCellSize();
+  void ShowPopulationLimit();
+  // Mouse events of the views, in the canvas's scale units.
+  bool TerrainMouse(QEvent* event, QWidget* widget);
+  bool MapMouse(QEvent* event, QWidget* widget);
+  void AfterTick();
+
+  RandomSource& random_;
+  World world_;
+  WindowGeometry geometry_;
+  bool loaded_ = false;
+  bool inTick_ = false;
+  bool exiting_ = false;
+  double oldViewScaleWidth_ = 0.0;  // OldViewScaleWidth of the layout memory
+  double oldViewScaleHeight_ = 0.0;
+
+  // Controls, named as the program names them.
+  QWidget* client_ = nullptr;
+  QToolButton* btnPickAction_ = nullptr;
+  QFrame* fraActions_ = nullptr;
+  std::array<QToolButton*, 5> btnAction_{};
+  std::array<QToolButton*, 3> btnQuick_{};  // 1 and 2
+  QFrame* fraButtonBar_ = nullptr;
+  QToolButton* btnStart_ = nullptr;
+  QToolButton* btnStop_ = nullptr;
+  QToolButton* cmdZoomIn_ = nullptr;
+  QToolButton* cmdZoomOut_ = nullptr;
+  QToolButton* btnInfo_ = nullptr;
+  QToolButton* btnOdor_ = nullptr;
+  QToolButton* btnAnts_ = nullptr;
+  std::unique_ptr<PictureBox> picTerreno0_;
+  QWidget* picTerreno1_ = nullptr;  // the overlay shown until the first tick
+  QScrollBar* HScroll1_ = nullptr;
+  QScrollBar* VScroll1_ = nullptr;
+  QFrame* fraInfo_ = nullptr;
+  std::unique_ptr<PictureBox> picMapa0_;
+  QWidget* picMapa1_ = nullptr;
+  QLabel* Label1_ = nullptr;
+  QLabel* lblPop_ = nullptr;
+  QTimer Timer1_;
+  std::array<QIcon, 3> ImageList1_;  // 1 play, 2 pause
+
+  QMenu* mnuFile_ = nullptr;
+  QMenu* mnuTools_ = nullptr;
+  QMenu* mnuView_ = nullptr;
+  QMenu* mnuHelp_ = nullptr;
+  QAction* mnuFileNew_ = nullptr;
+  QAction* mnuFileExit_ = nullptr;
+  QAction* mnuOptions_ = nullptr;
+  QAction* mnuButtons_ = nullptr;
+  QAction* mnuInfo_ = nullptr;
+  QAction* mnuHelpAbout_ = nullptr;
+
+  std::unique_ptr<Viewport> viewport_;
+  std::unique_ptr<TerrainPainter> painter_;
+  std::unique_ptr<ToolHoldActions> holdActions_;
+  std::unique_ptr<NewWorldSteps> newWorldSteps_;
+  std::unique_ptr<PopulationNotice> populationNotice_;
+
+  std::function<NewWorldInputs()> newWorldInputs_;
+  std::function<void()> optionsOpener_;
+  std::function<void()> aboutOpener_;
+  std::function<void()> defaultsDialog_;
+  std::function<void()> optionsCloser_;
+  std::function<void(const QString&)> messageBox_;
 };
 
 }  // namespace ants
