@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-svg-dev qt6-charts-dev libgl-dev libxkbcommon-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth x11-apps
+  xvfb xauth x11-apps xdotool
   desktop-file-utils appstream dpkg-dev file librsvg2-bin imagemagick x11-utils
 )
 

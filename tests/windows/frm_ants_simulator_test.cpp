@@ -1,0 +1,382 @@
+#include "windows/frm_ants_simulator.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFrame>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolButton>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "null_picture_box.h"
+#include "simulation/world_queries.h"
+#include "windows/window_geometry.h"
+
+namespace ants {
+namespace {
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::TestApplication();
+    window = std::make_unique<frmAntsSimulator>(pictures, random);
+    window->SetMessageBox([this](const QString& text) { messages.push_back(text.toStdString()); });
+    window->show();
+    QApplication::processEvents();
+  }
+
+  QToolButton* Button(const char* name) const {
+    auto* button = window->findChild<QToolButton*>(name);
+    EXPECT_NE(button, nullptr) << name;
+    return button;
+  }
+  QWidget* Control(const char* name) const {
+    auto* widget = window->findChild<QWidget*>(name);
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+  }
+  void Click(const char* name) const { QTest::mouseClick(Button(name), Qt::LeftButton); }
+
+  // A widget's place in twips, read back from its pixels so the checks hold at any
+  // DPI; one pixel of rounding is allowed.
+  int TwipsX(int pixels) const { return static_cast<int>(std::lround(pixels / window->PixelsPerTwipX())); }
+  int TwipsY(int pixels) const { return static_cast<int>(std::lround(pixels / window->PixelsPerTwipY())); }
+  int TopTwips(const char* name) const { return TwipsY(Control(name)->y()); }
+  int LeftTwips(const char* name) const { return TwipsX(Control(name)->x()); }
+  int WidthTwips(const char* name) const { return TwipsX(Control(name)->width()); }
+  int HeightTwips(const char* name) const { return TwipsY(Control(name)->height()); }
+  int PixelTolerance() const { return static_cast<int>(std::ceil(1.0 / window->PixelsPerTwipX())); }
+
+  void Resize(int widthTwips, int heightTwips) {
+    window->resize(static_cast<int>(std::lround(widthTwips * window->PixelsPerTwipX())),
+                   static_cast<int>(std::lround(heightTwips * window->PixelsPerTwipY())));
+    QApplication::processEvents();
+  }
+  int OuterWidthTwips() const { return TwipsX(window->frameGeometry().width()); }
+  int OuterHeightTwips() const { return TwipsY(window->frameGeometry().height()); }
+
+  const Canvas& TerrainCanvas() const { return *pictures.Canvases().at(0); }
+  double ViewCentreX() const {
+    return TerrainCanvas().Scale().Left + TerrainCanvas().Scale().Width / 2.0;
+  }
+  double ViewCentreY() const {
+    return TerrainCanvas().Scale().Top + TerrainCanvas().Scale().Height / 2.0;
+  }
+
+  testing::NullPictureBoxFactory pictures;
+  SeededRandomSource random{7};
+  std::unique_ptr<frmAntsSimulator> window;
+  std::vector<std::string> messages;
+};
+
+#define EXPECT_TWIPS(actual, expected) EXPECT_NEAR(actual, expected, PixelTolerance())
+
+TEST_F(MainWindowTest, StartsWithTheDesignLayoutAndNoWorld) {
+  EXPECT_EQ(window->windowTitle().toStdString(), "Velloran Simulator");
+  EXPECT_FALSE(window->TimerRunning());
+  EXPECT_FALSE(window->CurrentWorld().TimerEnabled);
+  EXPECT_EQ(window->CurrentWorld().GridX, 30);
+  EXPECT_EQ(window->CurrentWorld().Settings.FoodTraceStrength, 500);
+  EXPECT_EQ(window->CurrentWorld().Settings.NestTraceStrength, 250);
+  EXPECT_EQ(window->CurrentWorld().Settings.FoodRate, 2);
+
+  // Only the start button, the info button, the quick buttons and the menus act.
+  for (const char* name : {"btnStart", "btnInfo", "btnQuick_1", "btnQuick_2"}) {
+    EXPECT_TRUE(Button(name)->isEnabled()) << name;
+  }
+  for (const char* name :
+       {"btnStop", "cmdZoomIn", "cmdZoomOut", "btnOdor", "btnAnts", "btnAction_0", "btnPickAction"}) {
+    EXPECT_FALSE(Button(name)->isEnabled()) << name;
+  }
+  EXPECT_EQ(Button("btnPickAction")->text().toStdString(), "v");
+  EXPECT_EQ(window->findChild<QLabel*>("lblPop")->text().toStdString(), "0000");
+
+  // Controls inside the frames keep their design places.
+  EXPECT_TWIPS(LeftTwips("btnStop"), 1260);
+  EXPECT_TWIPS(TopTwips("btnStop"), 135);
+  EXPECT_TWIPS(LeftTwips("btnAnts"), 3375);
+  EXPECT_TWIPS(WidthTwips("picMapa_0"), 2000);
+  EXPECT_TWIPS(LeftTwips("lblPop"), 945);
+  EXPECT_TWIPS(HeightTwips("fraActions"), 555);
+  // The laid-out view: the palette beside the start button, the view below the bar.
+  EXPECT_TWIPS(LeftTwips("fraActions"), 625);
+  EXPECT_TWIPS(TopTwips("picTerreno_0"), 465);
+  EXPECT_TWIPS(OuterWidthTwips() - WidthTwips("picTerreno_0"), 135 + 255 + 2175 + 90 + 180);
+}
+
+TEST_F(MainWindowTest, PaletteSwapsTheChosenToolIntoTheTopSlot) {
+  window->mnuFileNew_Click();
+  Click("btnPickAction");
+  EXPECT_EQ(Button("btnPickAction")->text().toStdString(), "^");
+  EXPECT_TWIPS(HeightTwips("fraActions"), 2265);
+  Click("btnAction_2");
+  EXPECT_EQ(window->CurrentWorld().Tool, 2);
+  EXPECT_TWIPS(HeightTwips("fraActions"), 555);
+  Click("btnPickAction");
+  Click("btnAction_4");
+
+  EXPECT_EQ(window->CurrentWorld().Tool, 4);
+  EXPECT_TWIPS(TopTwips("btnAction_4"), 135);
+  EXPECT_TWIPS(TopTwips("btnAction_2"), 1800);
+  EXPECT_TWIPS(TopTwips("btnAction_0"), 990);
+  EXPECT_EQ(window->Geometry().btnAction[4].Top, 135);
+  EXPECT_EQ(window->Geometry().btnAction[2].Top, 1800);
+  EXPECT_EQ(window->Geometry().btnAction[0].Top, 990);
+  // The palette closed again and the nest tool draws its frame in the ants' colour.
+  EXPECT_EQ(Button("btnPickAction")->text().toStdString(), "v");
+  EXPECT_TWIPS(HeightTwips("fraActions"), 555);
+  EXPECT_EQ(window->CurrentWorld().ToolColour, window->CurrentWorld().Settings.AntColour);
+  EXPECT_EQ(Control("picTerreno_0")->cursor().shape(), Qt::CrossCursor);
+
+  // The chosen tool survives a new world, with its button order.
+  window->btnStart_Click();
+  EXPECT_EQ(window->CurrentWorld().Tool, 4);
+  EXPECT_EQ(window->Geometry().btnAction[4].Top, 135);
+}
+
+TEST_F(MainWindowTest, CurrentToolOnAClosedPaletteOpensIt) {
+  window->mnuFileNew_Click();
+  Click("btnAction_0");
+  EXPECT_EQ(window->CurrentWorld().Tool, 0);
+  EXPECT_EQ(Button("btnPickAction")->text().toStdString(), "^");
+  EXPECT_TWIPS(HeightTwips("fraActions"), 2265);
+  EXPECT_TWIPS(TopTwips("btnAction_0"), 135);
+  EXPECT_EQ(Control("picTerreno_0")->cursor().shape(), Qt::ArrowCursor);
+
+  // A command of the bar closes the open palette before it acts.
+  Click("btnStart");
+  EXPECT_EQ(Button("btnPickAction")->text().toStdString(), "v");
+  EXPECT_TWIPS(HeightTwips("fraActions"), 555);
+}
+
+TEST_F(MainWindowTest, PlayPauseShowsWhatTheButtonWillDo) {
+  Click("btnStart");
+  EXPECT_TRUE(window->TimerRunning());
+  EXPECT_FALSE(window->CurrentWorld().Running);
+  EXPECT_EQ(Button("btnStop")->toolTip().toStdString(), "Play");
+  EXPECT_EQ(Button("btnOdor")->toolTip().toStdString(), "Odor Traces");
+  const QImage playPicture = Button("btnStop")->icon().pixmap(16).toImage();
+
+  Click("btnStop");
+  EXPECT_TRUE(window->CurrentWorld().Running);
+  EXPECT_EQ(Button("btnStop")->toolTip().toStdString(), "Pause");
+  EXPECT_NE(Button("btnStop")->icon().pixmap(16).toImage(), playPicture);
+
+  Click("btnStop");
+  EXPECT_FALSE(window->CurrentWorld().Running);
+  EXPECT_EQ(Button("btnStop")->toolTip().toStdString(), "Play");
+  EXPECT_EQ(Button("btnStop")->icon().pixmap(16).toImage(), playPicture);
+}
+
+TEST_F(MainWindowTest, OdourAndAntsTogglesNeedAWorld) {
+  window->btnOdor_Click();
+  window->btnAnts_Click();
+  EXPECT_EQ(window->CurrentWorld().ShowOdor, 0);
+  EXPECT_EQ(window->CurrentWorld().ShowAnts, 1);
+  EXPECT_EQ(Button("btnOdor")->toolTip().toStdString(), "Show Odor Traces");
+  EXPECT_EQ(Button("btnAnts")->toolTip().toStdString(), "Toggle Ants Display");
+
+  window->mnuFileNew_Click();
+  Click("btnOdor");
+  EXPECT_EQ(window->CurrentWorld().ShowOdor, 1);
+  EXPECT_EQ(Button("btnOdor")->toolTip().toStdString(), "Hide Odor Traces");
+  Click("btnAnts");
+  EXPECT_EQ(window->CurrentWorld().ShowAnts, 0);
+  EXPECT_EQ(Button("btnAnts")->toolTip().toStdString(), "Show ants");
+  Click("btnOdor");
+  Click("btnAnts");
+  EXPECT_EQ(window->CurrentWorld().ShowOdor, 0);
+  EXPECT_EQ(Button("btnOdor")->toolTip().toStdString(), "Show Odor Traces");
+  EXPECT_EQ(Button("btnAnts")->toolTip().toStdString(), "Hide ants");
+}
+
+TEST_F(MainWindowTest, HidingTheButtonBarMovesTheViewToTheTop) {
+  const int heightBefore = HeightTwips("picTerreno_0");
+  Click("btnQuick_1");
+
+  EXPECT_FALSE(window->findChild<QAction*>("mnuButtons")->isChecked());
+  EXPECT_FALSE(Control("fraButtonBar")->isVisible());
+  EXPECT_FALSE(Control("fraActions")->isVisible());
+  EXPECT_FALSE(Control("btnPickAction")->isVisible());
+  EXPECT_EQ(Button("btnQuick_1")->palette().color(QPalette::Button), QColor(255, 0, 0));
+  EXPECT_TWIPS(TopTwips("picTerreno_0"), 0);
+  EXPECT_TWIPS(TopTwips("VScroll1"), 0);
+  EXPECT_EQ(window->Geometry().fraInfo.Top, -90);
+  // The hidden bar's height is still taken off the view.
+  EXPECT_TWIPS(HeightTwips("picTerreno_0"), heightBefore + 465);
+
+  // The menu item brings it back, and the quick button turns green again.
+  window->findChild<QAction*>("mnuButtons")->trigger();
+  EXPECT_TRUE(Control("fraButtonBar")->isVisible());
+  EXPECT_EQ(Button("btnQuick_1")->palette().color(QPalette::Button), QColor(0, 255, 0));
+  EXPECT_TWIPS(TopTwips("picTerreno_0"), 465);
+}
+
+TEST_F(MainWindowTest, HidingTheInfoPanelWidensTheView) {
+  const int widthBefore = WidthTwips("picTerreno_0");
+  Click("btnInfo");
+
+  EXPECT_FALSE(window->findChild<QAction*>("mnuInfo")->isChecked());
+  EXPECT_FALSE(Control("fraInfo")->isVisible());
+  EXPECT_EQ(Button("btnQuick_2")->palette().color(QPalette::Button), QColor(255, 0, 0));
+  EXPECT_TWIPS(WidthTwips("picTerreno_0"), widthBefore + 2175 + 90);
+  EXPECT_TWIPS(WidthTwips("HScroll1"), WidthTwips("picTerreno_0"));
+  EXPECT_TWIPS(LeftTwips("VScroll1"), 135 + WidthTwips("picTerreno_0"));
+
+  Click("btnQuick_2");
+  EXPECT_TRUE(Control("fraInfo")->isVisible());
+  EXPECT_TWIPS(WidthTwips("picTerreno_0"), widthBefore);
+}
+
+TEST_F(MainWindowTest, ResizeKeepsTheCentredWorldPoint) {
+  window->mnuFileNew_Click();
+  const double centreX = ViewCentreX();
+  const double centreY = ViewCentreY();
+  const int hValue = window->findChild<QScrollBar*>("HScroll1")->value();
+  const int widthBefore = WidthTwips("picTerreno_0");
+
+  Resize(TwipsX(window->width()) + 200, TwipsY(window->height()) + 200);
+
+  EXPECT_TWIPS(WidthTwips("picTerreno_0"), widthBefore + 200);
+  EXPECT_NEAR(TerrainCanvas().Scale().Width,
+              window->Geometry().picTerreno[0].Width / kTerrainScaleUnit, 0.01);
+  EXPECT_NEAR(ViewCentreX(), centreX, 0.01);
+  EXPECT_NEAR(ViewCentreY(), centreY, 0.01);
+  EXPECT_EQ(window->findChild<QScrollBar*>("HScroll1")->value(), hValue);
+}
+
+TEST_F(MainWindowTest, TooSmallASizeSnapsBackToTheMinimum) {
+  Resize(3000, 2000);
+  EXPECT_GE(OuterWidthTwips(), kMinimumOuterWidth - PixelTolerance());
+  EXPECT_GE(OuterHeightTwips(), kMinimumOuterHeight - PixelTolerance());
+  EXPECT_LE(OuterWidthTwips(), kMinimumOuterWidth + PixelTolerance());
+  EXPECT_LE(OuterHeightTwips(), kMinimumOuterHeight + PixelTolerance());
+  EXPECT_GT(WidthTwips("picTerreno_0"), 0);
+}
+
+TEST_F(MainWindowTest, NewWorldTakesTheOptionsInputsOrShowsTheRefusal) {
+  NewWorldInputs inputs;
+  inputs.GridDimXText = "12";
+  inputs.GridDimYText = "12";
+  window->SetNewWorldInputs([&inputs] { return inputs; });
+  window->mnuFileNew_Click();
+  EXPECT_EQ(window->CurrentWorld().GridX, 12);
+  EXPECT_TRUE(messages.empty());
+
+  // A refused size keeps the old world and says why.
+  inputs.GridDimXText = "40000";
+  inputs.GridDimYText = "40000";
+  window->findChild<QAction*>("mnuFileNew")->trigger();
+  EXPECT_EQ(window->CurrentWorld().GridX, 12);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], GridSizeMessage());
+}
+
+TEST_F(MainWindowTest, RefusedFirstWorldLeavesTheTimerOff) {
+  window->SetNewWorldInputs([] {
+    NewWorldInputs inputs;
+    inputs.GridDimXText = "-3";
+    inputs.GridDimYText = "-3";
+    return inputs;
+  });
+  Click("btnStart");
+  EXPECT_FALSE(window->TimerRunning());
+  EXPECT_FALSE(Button("btnStop")->isEnabled());
+  EXPECT_EQ(messages.size(), 1u);
+}
+
+TEST_F(MainWindowTest, TickShowsThePopulation) {
+  window->mnuFileNew_Click();
+  window->Timer1_Timer();
+  const auto* label = window->findChild<QLabel*>("lblPop");
+  EXPECT_EQ(label->text().toStdString(), std::to_string(window->CurrentWorld().Population));
+  EXPECT_EQ(window->CurrentWorld().Population, 30);
+  // The overlays give way to the views after the first tick.
+  EXPECT_FALSE(Control("picTerreno_1")->isVisible());
+  EXPECT_FALSE(Control("picMapa_1")->isVisible());
+}
+
+TEST_F(MainWindowTest, PopulationLimitStopsTheTimerWhileItsMessageIsOpen) {
+  window->mnuFileNew_Click();
+  World& world = window->CurrentWorld();
+  world.Population = kPopulationPause;
+  bool timerRanDuringMessage = true;
+  window->SetMessageBox([&](const QString& text) {
+    messages.push_back(text.toStdString());
+    timerRanDuringMessage = window->TimerRunning();
+    // A tick reached from the box's own event loop must not enter the tick again.
+    window->Timer1_Timer();
+  });
+
+  window->Timer1_Timer();
+
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], "Maximum ant population has been reached.");
+  EXPECT_FALSE(timerRanDuringMessage);
+  EXPECT_TRUE(window->TimerRunning());
+  // The box closed, then btnStop was pressed: the paused world runs again.
+  EXPECT_TRUE(world.Running);
+  EXPECT_EQ(Button("btnStop")->toolTip().toStdString(), "Pause");
+}
+
+TEST_F(MainWindowTest, TerrainMouseReachesTheToolsInViewUnits) {
+  window->SetNewWorldInputs([] {
+    NewWorldInputs inputs;
+    inputs.GridDimXText = "10";
+    inputs.GridDimYText = "10";
+    return inputs;
+  });
+  window->mnuFileNew_Click();
+  Click("btnPickAction");
+  Click("btnAction_1");
+  ASSERT_EQ(window->CurrentWorld().Tool, 1);
+  World& world = window->CurrentWorld();
+  // A cell in view with no food on it.
+  int column = 0;
+  int row = 0;
+  const ScaleRect& scale = TerrainCanvas().Scale();
+  for (int c = 1; c <= world.GridX && column == 0; ++c) {
+    for (int r = 1; r <= world.GridY; ++r) {
+      const double x = CellCentre(world, c) * world.ZoomX;
+      const double y = CellCentre(world, r) * world.ZoomY;
+      if (world.Grid(c, r).Food == 0.0 && IsVisible(x, y, TerrainCanvas())) {
+        column = c;
+        row = r;
+        break;
+      }
+    }
+  }
+  ASSERT_NE(column, 0);
+  QWidget* view = Control("picTerreno_0");
+  const QPointF pixel((CellCentre(world, column) * world.ZoomX - scale.Left) * view->width() /
+                          scale.Width,
+                      (CellCentre(world, row) * world.ZoomY - scale.Top) * view->height() /
+                          scale.Height);
+  const int foodBefore = world.FoodCount;
+  QMouseEvent move(QEvent::MouseMove, pixel, view->mapToGlobal(pixel), Qt::NoButton,
+                   Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(view, &move);
+  QMouseEvent press(QEvent::MouseButtonPress, pixel, view->mapToGlobal(pixel), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(view, &press);
+
+  EXPECT_EQ(world.CurCellX, column);
+  EXPECT_EQ(world.CurCellY, row);
+  EXPECT_TRUE(world.MouseHeld);
+  ASSERT_EQ(world.FoodCount, foodBefore + 1);
+  EXPECT_EQ(world.Foods[world.FoodCount - 1].CellX, column);
+  EXPECT_EQ(world.Foods[world.FoodCount - 1].CellY, row);
+
+  QMouseEvent release(QEvent::MouseButtonRelease, pixel, view->mapToGlobal(pixel),
+                      Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(view, &release);
+  EXPECT_FALSE(world.MouseHeld);
+}
+
+}  // namespace
+}  // namespace ants
