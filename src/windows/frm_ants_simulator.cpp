@@ -173,13 +173,16 @@ void frmAntsSimulator::CreateControls(PictureBoxFactory& pictures) {
   setCentralWidget(client_);
 
   // The terrain view first, so the bars and the palette lie above it.
-  picTerreno0_ = pictures.Create(client_);
+  picTerreno0_ = pictures.Create(client_, kTerrainScaleUnit);
   picTerreno0_->Widget()->setObjectName("picTerreno_0");
   picTerreno0_->Widget()->setMouseTracking(true);
   picTerreno0_->Widget()->installEventFilter(this);
   picTerreno0_->Widget()->setCursor(Qt::ArrowCursor);
   picTerreno0_->Surface().SetBackColour(PackColour(185, 172, 145));
   picTerreno0_->Surface().SetFillStyle(FillStyle::Solid);
+  picTerreno0_->Surface().SetScale(
+      {0.0f, 0.0f, static_cast<float>(geometry_.picTerreno[0].Width / kTerrainScaleUnit),
+       static_cast<float>(geometry_.picTerreno[0].Height / kTerrainScaleUnit)});
   picTerreno1_ = MakeOverlay(client_, "picTerreno_1");
   picTerreno1_->setMouseTracking(true);
   picTerreno1_->installEventFilter(this);
@@ -204,7 +207,7 @@ void frmAntsSimulator::CreateControls(PictureBoxFactory& pictures) {
   });
 
   fraInfo_ = MakeFrame(client_, "fraInfo");
-  picMapa0_ = pictures.Create(fraInfo_);
+  picMapa0_ = pictures.Create(fraInfo_, kMinimapScaleUnit);
   QWidget* map = picMapa0_->Widget();
   map->setObjectName("picMapa_0");
   map->setCursor(Qt::CrossCursor);

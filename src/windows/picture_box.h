@@ -25,7 +25,9 @@ class PictureBox {
 class PictureBoxFactory {
  public:
   virtual ~PictureBoxFactory() = default;
-  virtual std::unique_ptr<PictureBox> Create(QWidget* parent) = 0;
+  // A picture box whose canvas unit is `scaleUnitTwips` twips of the screen: 0.99 for
+  // the terrain view, 1 for the minimap. The window sets the scale rectangle.
+  virtual std::unique_ptr<PictureBox> Create(QWidget* parent, double scaleUnitTwips) = 0;
 };
 
 }  // namespace ants

@@ -28,8 +28,10 @@ inline constexpr int kDesignClientHeight = 6855;
 // The palette frame's height while it shows only the top slot.
 inline constexpr int kClosedPaletteHeight = 555;
 
-// One twip of the terrain view's scale is 0.99 twip of the screen.
+// The views' scale units in twips of the screen: the terrain view's unit is 0.99
+// twip, the minimap's one twip.
 inline constexpr double kTerrainScaleUnit = 0.99;
+inline constexpr double kMinimapScaleUnit = 1.0;
 
 // The design values of every control; the layout rule and the palette change them.
 struct WindowGeometry {

@@ -19,7 +19,7 @@ class NullPictureBox final : public PictureBox {
 
 }  // namespace
 
-std::unique_ptr<PictureBox> NullPictureBoxFactory::Create(QWidget* parent) {
+std::unique_ptr<PictureBox> NullPictureBoxFactory::Create(QWidget* parent, double /*scaleUnitTwips*/) {
   auto box = std::make_unique<NullPictureBox>(parent);
   canvases_.push_back(&box->Surface());
   return box;

@@ -13,7 +13,7 @@ namespace ants::testing {
 
 class NullPictureBoxFactory final : public PictureBoxFactory {
  public:
-  std::unique_ptr<PictureBox> Create(QWidget* parent) override;
+  std::unique_ptr<PictureBox> Create(QWidget* parent, double scaleUnitTwips) override;
   // The canvases in the order the window asked for them: the terrain view first,
   // then the minimap.
   const std::vector<Canvas*>& Canvases() const { return canvases_; }
