@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
@@ -59,6 +60,17 @@ int ButtonNumber(Qt::MouseButtons buttons) {
   if (buttons & Qt::RightButton) number += 2;
   if (buttons & Qt::MiddleButton) number += 4;
   return number;
+}
+
+// The largest font up to 8 points at which the label's text fits its width: the
+// design widths were made for a narrower face than most platforms have.
+void FitLabelFont(QLabel* label, int widthPixels) {
+  QFont font = label->font();
+  for (int points = 8; points >= 5; --points) {
+    font.setPointSize(points);
+    if (QFontMetrics(font).horizontalAdvance(label->text()) <= widthPixels) break;
+  }
+  label->setFont(font);
 }
 
 QFrame* MakeFrame(QWidget* parent, const char* name) {
@@ -226,6 +238,8 @@ void frmAntsSimulator::CreateControls(PictureBoxFactory& pictures) {
   lblPop_->setObjectName("lblPop");
   lblPop_->setAlignment(Qt::AlignCenter);
   SetBackground(lblPop_, kPopulationColour);
+  FitLabelFont(Label1_, static_cast<int>(geometry_.Label1.Width * PixelsPerTwipX()));
+  FitLabelFont(lblPop_, static_cast<int>(geometry_.lblPop.Width * PixelsPerTwipX()));
 
   fraButtonBar_ = MakeFrame(client_, "fraButtonBar");
   btnStart_ = MakeButton(fraButtonBar_, "btnStart", "Start new simulation");
@@ -375,7 +389,7 @@ void frmAntsSimulator::ApplyGeometry() {
   PlaceWidget(fraActions_, g.fraActions);
   for (int index = 0; index < 5; ++index) PlaceWidget(btnAction_[index], g.btnAction[index]);
   PlaceWidget(btnPickAction_, g.btnPickAction);
-  btnPickAction_->setText(QString::fromStdString(g.PickActionCaption));
+  btnPickAction_->setText(QString(QChar(g.PickActionCaption)));
   PlaceWidget(btnQuick_[1], g.btnQuick[1]);
   PlaceWidget(btnQuick_[2], g.btnQuick[2]);
 

@@ -5,14 +5,14 @@
 namespace ants {
 
 void ClosePalette(WindowGeometry& geometry) {
-  geometry.PickActionCaption = "v";
+  geometry.PickActionCaption = 'v';
   geometry.fraActions.Height = kClosedPaletteHeight;
 }
 
 void TogglePalette(WindowGeometry& geometry) {
-  geometry.PickActionCaption = geometry.PickActionCaption == "v" ? "^" : "v";
+  geometry.PickActionCaption = geometry.PickActionCaption == 'v' ? '^' : 'v';
   const int growth = 4 * geometry.btnAction[0].Height + 90;
-  const int sign = geometry.PickActionCaption == "^" ? 1 : -1;
+  const int sign = geometry.PickActionCaption == '^' ? 1 : -1;
   geometry.fraActions.Height += sign * growth;
 }
 

@@ -5,7 +5,6 @@
 // here; nothing in this file knows the screen.
 
 #include <array>
-#include <string>
 
 namespace ants {
 
@@ -60,8 +59,8 @@ struct WindowGeometry {
   TwipsRect Label1{135, 2295, 825, 240};
   TwipsRect lblPop{945, 2295, 390, 240};
 
-  // "v" while the palette is closed, "^" while it is open.
-  std::string PickActionCaption = "v";
+  // The caption of btnPickAction: 'v' while the palette is closed, '^' while open.
+  char PickActionCaption = 'v';
   bool ButtonBarVisible = true;  // fraButtonBar, fraActions and btnPickAction
   bool InfoVisible = true;       // fraInfo
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
@@ -23,7 +24,6 @@ namespace {
 class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    testing::TestApplication();
     window = std::make_unique<frmAntsSimulator>(pictures, random);
     window->SetMessageBox([this](const QString& text) { messages.push_back(text.toStdString()); });
     window->show();

@@ -25,12 +25,4 @@ std::unique_ptr<PictureBox> NullPictureBoxFactory::Create(QWidget* parent, doubl
   return box;
 }
 
-QApplication& TestApplication() {
-  static int argc = 1;
-  static char name[] = "main_window_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication application(argc, argv);
-  return application;
-}
-
 }  // namespace ants::testing

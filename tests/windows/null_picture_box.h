@@ -2,7 +2,6 @@
 // Picture boxes for the window tests: plain widgets over canvases that keep their
 // state and draw nothing, so the window runs without the platform's drawing.
 
-#include <QApplication>
 #include <memory>
 #include <vector>
 
@@ -21,8 +20,5 @@ class NullPictureBoxFactory final : public PictureBoxFactory {
  private:
   std::vector<Canvas*> canvases_;
 };
-
-// The application the widget tests share; created on first use.
-QApplication& TestApplication();
 
 }  // namespace ants::testing
