@@ -1,0 +1,84 @@
+// The picture boxes the program uses, on a screen of device pixel ratio 2: their
+// images have one device pixel per physical pixel, so the views stay sharp.
+
+#include "platform/canvas_widget.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+
+#include "simulation/random_source.h"
+#include "windows/frm_ants_simulator.h"
+
+namespace ants {
+namespace {
+
+TEST(CanvasWidget, SizesItsImageByTheDevicePixelRatio) {
+  ASSERT_DOUBLE_EQ(qApp->devicePixelRatio(), 2.0);
+  QWidget parent;
+  CanvasWidgetFactory factory;
+  std::unique_ptr<PictureBox> box = factory.Create(&parent, 1.0);
+  box->Widget()->setGeometry(0, 0, 100, 80);
+  parent.show();
+  QApplication::processEvents();
+
+  auto& canvas = static_cast<QtCanvas&>(box->Surface());
+  const QImage& image = canvas.Image();
+  EXPECT_EQ(image.size(), QSize(200, 160));
+  EXPECT_DOUBLE_EQ(image.devicePixelRatio(), 2.0);
+
+  // A box drawn in canvas units lands on the device pixels of the widget.
+  canvas.SetScale({0.0f, 0.0f, 1500.0f, 1200.0f});
+  canvas.SetBackColour(PackColour(185, 172, 145));
+  canvas.Clear();
+  canvas.SetFillStyle(FillStyle::Solid);
+  canvas.SetFillColour(PackColour(50, 50, 50));
+  canvas.Box(0.0f, 0.0f, 750.0f, 600.0f, PackColour(50, 50, 50));
+  const QImage shown = box->Widget()->grab().toImage();
+  EXPECT_EQ(shown.size(), QSize(200, 160));
+  EXPECT_EQ(shown.pixelColor(20, 20), QColor(50, 50, 50));
+  EXPECT_EQ(shown.pixelColor(180, 140), QColor(185, 172, 145));
+}
+
+TEST(CanvasWidget, MainWindowDrawsItsViewsAtFullResolution) {
+  CanvasWidgetFactory factory;
+  SeededRandomSource random(3);
+  frmAntsSimulator window(factory, random);
+  window.show();
+  QApplication::processEvents();
+  window.mnuFileNew_Click();
+  window.Timer1_Timer();
+
+  auto* view = window.findChild<QWidget*>("picTerreno_0");
+  ASSERT_NE(view, nullptr);
+  const QImage shown = view->grab().toImage();
+  EXPECT_EQ(shown.size(), view->size() * 2);
+  // Around the first nest's centre the view shows the nest's colour.
+  const World& world = window.CurrentWorld();
+  const ScaleRect& scale = static_cast<CanvasWidget*>(view)->Surface().Scale();
+  const QPoint centre(
+      static_cast<int>((world.Nests[0].X * world.ZoomX - scale.Left) / scale.Width * shown.width()),
+      static_cast<int>((world.Nests[0].Y * world.ZoomY - scale.Top) / scale.Height * shown.height()));
+  int nestPixels = 0;
+  for (int dy = -20; dy <= 20; ++dy) {
+    for (int dx = -20; dx <= 20; ++dx) {
+      if (shown.pixelColor(centre + QPoint(dx, dy)) == QColor(50, 50, 50)) ++nestPixels;
+    }
+  }
+  EXPECT_GT(nestPixels, 100);
+  EXPECT_EQ(window.findChild<QLabel*>("lblPop")->text().toStdString(), "30");
+}
+
+}  // namespace
+}  // namespace ants
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  qputenv("QT_SCALE_FACTOR", "2");
+  QApplication application(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
