@@ -43,9 +43,9 @@ void CanvasWidget::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   const QImage& image = canvas_.Image();
   if (image.isNull()) {
-    painter.fillRect(event->rect(), QColor(RedOf(canvas_.BackColour()),
-                                           GreenOf(canvas_.BackColour()),
-                                           BlueOf(canvas_.BackColour())));
+    painter.fillRect(event->rect(),
+                     QColor(RedOf(canvas_.BackColour()), GreenOf(canvas_.BackColour()),
+                            BlueOf(canvas_.BackColour())));
     return;
   }
   painter.drawImage(QPointF(0.0, 0.0), image);

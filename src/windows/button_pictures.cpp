@@ -21,9 +21,9 @@ void DrawAnt(QPainter& painter, QColor colour) {
       painter.drawLine(QPointF(10.0, y), QPointF(10.0 + side * 6.5, y + (y - 10.5) * 0.8 + 1.0));
     }
   }
-  painter.drawEllipse(QPointF(10.0, 4.5), 2.2, 2.2);   // head
-  painter.drawEllipse(QPointF(10.0, 9.5), 1.8, 2.6);   // thorax
-  painter.drawEllipse(QPointF(10.0, 15.0), 3.0, 3.6);  // abdomen
+  painter.drawEllipse(QPointF(10.0, 4.5), 2.2, 2.2);       // head
+  painter.drawEllipse(QPointF(10.0, 9.5), 1.8, 2.6);       // thorax
+  painter.drawEllipse(QPointF(10.0, 15.0), 3.0, 3.6);      // abdomen
   painter.drawLine(QPointF(9.0, 2.8), QPointF(7.0, 0.8));  // antennae
   painter.drawLine(QPointF(11.0, 2.8), QPointF(13.0, 0.8));
 }
@@ -83,7 +83,8 @@ void DrawPicture(QPainter& painter, ButtonPicture picture) {
     }
     case ButtonPicture::Odor: {
       painter.setBrush(Qt::NoBrush);
-      const QColor colours[] = {QColor(116, 168, 116), QColor(139, 129, 103), QColor(116, 168, 116)};
+      const QColor colours[] = {QColor(116, 168, 116), QColor(139, 129, 103),
+                                QColor(116, 168, 116)};
       for (int wave = 0; wave < 3; ++wave) {
         QPainterPath path;
         const double y = 5.0 + wave * 5.0;
@@ -101,9 +102,9 @@ void DrawPicture(QPainter& painter, ButtonPicture picture) {
     case ButtonPicture::NoTool: {
       painter.setPen(QPen(Qt::black, 1.0));
       painter.setBrush(Qt::white);
-      painter.drawPolygon(QPolygonF({QPointF(5.0, 2.0), QPointF(5.0, 16.0), QPointF(8.5, 12.5),
-                                     QPointF(11.0, 18.0), QPointF(13.0, 17.0), QPointF(10.5, 11.5),
-                                     QPointF(15.0, 11.5)}));
+      painter.drawPolygon(
+          QPolygonF({QPointF(5.0, 2.0), QPointF(5.0, 16.0), QPointF(8.5, 12.5), QPointF(11.0, 18.0),
+                     QPointF(13.0, 17.0), QPointF(10.5, 11.5), QPointF(15.0, 11.5)}));
       break;
     }
     case ButtonPicture::FoodTool: {

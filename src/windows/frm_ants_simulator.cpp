@@ -120,8 +120,8 @@ frmAntsSimulator::frmAntsSimulator(PictureBoxFactory& pictures, RandomSource& ra
   CreateMenus();
 
   viewport_ = std::make_unique<Viewport>(world_, picTerreno0_->Surface());
-  painter_ = std::make_unique<TerrainPainter>(picTerreno0_->Surface(), picMapa0_->Surface(),
-                                              *viewport_);
+  painter_ =
+      std::make_unique<TerrainPainter>(picTerreno0_->Surface(), picMapa0_->Surface(), *viewport_);
   holdActions_ = std::make_unique<ToolHoldActions>(random_);
   newWorldSteps_ = std::make_unique<NewWorldSteps>(*this);
   populationNotice_ = std::make_unique<PopulationNotice>(*this);
@@ -142,7 +142,9 @@ frmAntsSimulator::frmAntsSimulator(PictureBoxFactory& pictures, RandomSource& ra
   ApplyGeometry();
 }
 
-frmAntsSimulator::~frmAntsSimulator() { Timer1_.stop(); }
+frmAntsSimulator::~frmAntsSimulator() {
+  Timer1_.stop();
+}
 
 void frmAntsSimulator::SetNewWorldInputs(std::function<NewWorldInputs()> provider) {
   newWorldInputs_ = std::move(provider);
@@ -163,8 +165,12 @@ void frmAntsSimulator::SetMessageBox(std::function<void(const QString&)> show) {
   messageBox_ = std::move(show);
 }
 
-double frmAntsSimulator::PixelsPerTwipX() const { return logicalDpiX() / kTwipsPerInch; }
-double frmAntsSimulator::PixelsPerTwipY() const { return logicalDpiY() / kTwipsPerInch; }
+double frmAntsSimulator::PixelsPerTwipX() const {
+  return logicalDpiX() / kTwipsPerInch;
+}
+double frmAntsSimulator::PixelsPerTwipY() const {
+  return logicalDpiY() / kTwipsPerInch;
+}
 
 // ---------------------------------------------------------------------------------
 // Controls
@@ -281,7 +287,8 @@ void frmAntsSimulator::CreateControls(PictureBoxFactory& pictures) {
   btnQuick_[2] = MakeButton(client_, "btnQuick_2", "Toggle Info");
   for (int index : {1, 2}) {
     SetQuickColour(index, true);
-    connect(btnQuick_[index], &QToolButton::clicked, this, [this, index] { btnQuick_Click(index); });
+    connect(btnQuick_[index], &QToolButton::clicked, this,
+            [this, index] { btnQuick_Click(index); });
   }
 
   PaintPictures();
@@ -349,9 +356,9 @@ void frmAntsSimulator::PaintPictures() {
   for (int index = 0; index < 5; ++index) {
     btnAction_[index]->setIcon(PaintButtonPicture(kActionPictures[index], size, ratio));
   }
-  for (QToolButton* button : {btnStart_, btnStop_, cmdZoomIn_, cmdZoomOut_, btnInfo_, btnOdor_,
-                              btnAnts_, btnAction_[0], btnAction_[1], btnAction_[2],
-                              btnAction_[3], btnAction_[4]}) {
+  for (QToolButton* button :
+       {btnStart_, btnStop_, cmdZoomIn_, cmdZoomOut_, btnInfo_, btnOdor_, btnAnts_, btnAction_[0],
+        btnAction_[1], btnAction_[2], btnAction_[3], btnAction_[4]}) {
     button->setIconSize(QSize(size, size));
   }
 }
@@ -548,7 +555,9 @@ void frmAntsSimulator::SetScrollStepsForCellSize() {
                             RoundToInt32(scale.Width / 4.0));
 }
 
-void frmAntsSimulator::mnuFileExit_Click() { close(); }
+void frmAntsSimulator::mnuFileExit_Click() {
+  close();
+}
 
 void frmAntsSimulator::mnuOptions_Click() {
   if (optionsOpener_) {
@@ -566,9 +575,13 @@ void frmAntsSimulator::mnuHelpAbout_Click() {
   }
 }
 
-void frmAntsSimulator::mnuButtons_Click() { mnuButtons_->setChecked(!mnuButtons_->isChecked()); }
+void frmAntsSimulator::mnuButtons_Click() {
+  mnuButtons_->setChecked(!mnuButtons_->isChecked());
+}
 
-void frmAntsSimulator::mnuInfo_Click() { mnuInfo_->setChecked(!mnuInfo_->isChecked()); }
+void frmAntsSimulator::mnuInfo_Click() {
+  mnuInfo_->setChecked(!mnuInfo_->isChecked());
+}
 
 void frmAntsSimulator::btnStart_Click() {
   ClosePalette(geometry_);

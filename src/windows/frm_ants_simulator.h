@@ -40,8 +40,7 @@ class frmAntsSimulator : public QMainWindow {
  public:
   // The picture boxes come from `pictures`; `random` is the simulation's source
   // (ClockRandomSource in the program). Both must outlive the window.
-  frmAntsSimulator(PictureBoxFactory& pictures, RandomSource& random,
-                   QWidget* parent = nullptr);
+  frmAntsSimulator(PictureBoxFactory& pictures, RandomSource& random, QWidget* parent = nullptr);
   ~frmAntsSimulator() override;
 
   // Entry points for the Options dialog and the About window. Set them before the

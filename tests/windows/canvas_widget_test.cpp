@@ -61,7 +61,8 @@ TEST(CanvasWidget, MainWindowDrawsItsViewsAtFullResolution) {
   const ScaleRect& scale = static_cast<CanvasWidget*>(view)->Surface().Scale();
   const QPoint centre(
       static_cast<int>((world.Nests[0].X * world.ZoomX - scale.Left) / scale.Width * shown.width()),
-      static_cast<int>((world.Nests[0].Y * world.ZoomY - scale.Top) / scale.Height * shown.height()));
+      static_cast<int>((world.Nests[0].Y * world.ZoomY - scale.Top) / scale.Height *
+                       shown.height()));
   int nestPixels = 0;
   for (int dy = -20; dy <= 20; ++dy) {
     for (int dx = -20; dx <= 20; ++dx) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "null_picture_box.h"
+#include "simulation/nests.h"
 #include "simulation/world_queries.h"
 #include "windows/window_geometry.h"
 
@@ -44,8 +45,12 @@ class MainWindowTest : public ::testing::Test {
 
   // A widget's place in twips, read back from its pixels so the checks hold at any
   // DPI; one pixel of rounding is allowed.
-  int TwipsX(int pixels) const { return static_cast<int>(std::lround(pixels / window->PixelsPerTwipX())); }
-  int TwipsY(int pixels) const { return static_cast<int>(std::lround(pixels / window->PixelsPerTwipY())); }
+  int TwipsX(int pixels) const {
+    return static_cast<int>(std::lround(pixels / window->PixelsPerTwipX()));
+  }
+  int TwipsY(int pixels) const {
+    return static_cast<int>(std::lround(pixels / window->PixelsPerTwipY()));
+  }
   int TopTwips(const char* name) const { return TwipsY(Control(name)->y()); }
   int LeftTwips(const char* name) const { return TwipsX(Control(name)->x()); }
   int WidthTwips(const char* name) const { return TwipsX(Control(name)->width()); }
@@ -66,6 +71,24 @@ class MainWindowTest : public ::testing::Test {
   }
   double ViewCentreY() const {
     return TerrainCanvas().Scale().Top + TerrainCanvas().Scale().Height / 2.0;
+  }
+
+  // Sends one mouse event straight to a view, as the platform would deliver it.
+  static void SendMouse(QWidget* view, QEvent::Type type, QPointF pixel, Qt::MouseButton button,
+                        Qt::MouseButtons held) {
+    QMouseEvent event(type, pixel, view->mapToGlobal(pixel), button, held, Qt::NoModifier);
+    QApplication::sendEvent(view, &event);
+  }
+  // The pixel of the terrain view at a view point (view units).
+  QPointF TerrainPixel(double x, double y) const {
+    const QWidget* view = Control("picTerreno_0");
+    const ScaleRect& scale = TerrainCanvas().Scale();
+    return {(x - scale.Left) * view->width() / scale.Width,
+            (y - scale.Top) * view->height() / scale.Height};
+  }
+  void ChooseTool(const char* button) {
+    Click("btnPickAction");
+    Click(button);
   }
 
   testing::NullPictureBoxFactory pictures;
@@ -89,8 +112,8 @@ TEST_F(MainWindowTest, StartsWithTheDesignLayoutAndNoWorld) {
   for (const char* name : {"btnStart", "btnInfo", "btnQuick_1", "btnQuick_2"}) {
     EXPECT_TRUE(Button(name)->isEnabled()) << name;
   }
-  for (const char* name :
-       {"btnStop", "cmdZoomIn", "cmdZoomOut", "btnOdor", "btnAnts", "btnAction_0", "btnPickAction"}) {
+  for (const char* name : {"btnStop", "cmdZoomIn", "cmdZoomOut", "btnOdor", "btnAnts",
+                           "btnAction_0", "btnPickAction"}) {
     EXPECT_FALSE(Button(name)->isEnabled()) << name;
   }
   EXPECT_EQ(Button("btnPickAction")->text().toStdString(), "v");
@@ -332,14 +355,12 @@ TEST_F(MainWindowTest, TerrainMouseReachesTheToolsInViewUnits) {
     return inputs;
   });
   window->mnuFileNew_Click();
-  Click("btnPickAction");
-  Click("btnAction_1");
+  ChooseTool("btnAction_1");
   ASSERT_EQ(window->CurrentWorld().Tool, 1);
   World& world = window->CurrentWorld();
   // A cell in view with no food on it.
   int column = 0;
   int row = 0;
-  const ScaleRect& scale = TerrainCanvas().Scale();
   for (int c = 1; c <= world.GridX && column == 0; ++c) {
     for (int r = 1; r <= world.GridY; ++r) {
       const double x = CellCentre(world, c) * world.ZoomX;
@@ -353,29 +374,111 @@ TEST_F(MainWindowTest, TerrainMouseReachesTheToolsInViewUnits) {
   }
   ASSERT_NE(column, 0);
   QWidget* view = Control("picTerreno_0");
-  const QPointF pixel((CellCentre(world, column) * world.ZoomX - scale.Left) * view->width() /
-                          scale.Width,
-                      (CellCentre(world, row) * world.ZoomY - scale.Top) * view->height() /
-                          scale.Height);
+  const QPointF pixel =
+      TerrainPixel(CellCentre(world, column) * world.ZoomX, CellCentre(world, row) * world.ZoomY);
   const int foodBefore = world.FoodCount;
-  QMouseEvent move(QEvent::MouseMove, pixel, view->mapToGlobal(pixel), Qt::NoButton,
-                   Qt::NoButton, Qt::NoModifier);
-  QApplication::sendEvent(view, &move);
-  QMouseEvent press(QEvent::MouseButtonPress, pixel, view->mapToGlobal(pixel), Qt::LeftButton,
-                    Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(view, &press);
+  SendMouse(view, QEvent::MouseMove, pixel, Qt::NoButton, Qt::NoButton);
+  SendMouse(view, QEvent::MouseButtonPress, pixel, Qt::LeftButton, Qt::LeftButton);
 
   EXPECT_EQ(world.CurCellX, column);
   EXPECT_EQ(world.CurCellY, row);
   EXPECT_TRUE(world.MouseHeld);
   ASSERT_EQ(world.FoodCount, foodBefore + 1);
-  EXPECT_EQ(world.Foods[world.FoodCount - 1].CellX, column);
-  EXPECT_EQ(world.Foods[world.FoodCount - 1].CellY, row);
+  FoodSource& source = world.Foods[world.FoodCount - 1];
+  EXPECT_EQ(source.CellX, column);
+  EXPECT_EQ(source.CellY, row);
+  EXPECT_DOUBLE_EQ(source.Amount, world.SeedAmount);
 
-  QMouseEvent release(QEvent::MouseButtonRelease, pixel, view->mapToGlobal(pixel),
-                      Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-  QApplication::sendEvent(view, &release);
+  // Held over a paused world, the window's tick runs the food tool's hold action.
+  ASSERT_FALSE(world.Running);
+  window->Timer1_Timer();
+  EXPECT_DOUBLE_EQ(world.Foods[world.FoodCount - 1].Amount, 2 * world.SeedAmount);
+
+  SendMouse(view, QEvent::MouseButtonRelease, pixel, Qt::LeftButton, Qt::NoButton);
   EXPECT_FALSE(world.MouseHeld);
+  window->Timer1_Timer();
+  EXPECT_DOUBLE_EQ(world.Foods[world.FoodCount - 1].Amount, 2 * world.SeedAmount);
+}
+
+TEST_F(MainWindowTest, RefusedNestIsToldAndEndsThePress) {
+  window->mnuFileNew_Click();
+  ChooseTool("btnAction_4");
+  World& world = window->CurrentWorld();
+  QWidget* view = Control("picTerreno_0");
+  // A cell beside the first nest, in the middle of the view.
+  const QPointF pixel = TerrainPixel(CellCentre(world, world.Nests[0].CellX + 1) * world.ZoomX,
+                                     CellCentre(world, world.Nests[0].CellY) * world.ZoomY);
+  SendMouse(view, QEvent::MouseMove, pixel, Qt::NoButton, Qt::NoButton);
+  const int16_t population = world.Population;
+  world.Population = 32767 - 5;  // no room for another colony's ants
+
+  SendMouse(view, QEvent::MouseButtonPress, pixel, Qt::LeftButton, Qt::LeftButton);
+
+  EXPECT_EQ(world.NestCount, 1);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], NestFoundingMessage(NestFounding::TooManyAnts));
+  EXPECT_FALSE(world.MouseHeld);
+  world.Population = population;
+
+  // With room again the same press founds the nest.
+  SendMouse(view, QEvent::MouseButtonPress, pixel, Qt::LeftButton, Qt::LeftButton);
+  EXPECT_EQ(world.NestCount, 2);
+  EXPECT_EQ(messages.size(), 1u);
+}
+
+TEST_F(MainWindowTest, ZoomButtonsCloseThePaletteAndZoom) {
+  window->mnuFileNew_Click();
+  World& world = window->CurrentWorld();
+  Click("btnPickAction");
+  Click("cmdZoomIn");
+  EXPECT_EQ(world.ZoomX, 11.0);
+  EXPECT_EQ(Button("btnPickAction")->text().toStdString(), "v");
+  EXPECT_TWIPS(HeightTwips("fraActions"), 555);
+  EXPECT_FLOAT_EQ(TerrainCanvas().FontSize(), 8.0f);
+  // The real scroll bar follows the model: the view stays centred on the world.
+  const auto* bar = window->findChild<QScrollBar*>("HScroll1");
+  EXPECT_EQ(bar->value(), window->ViewportModel().HScroll1().Value);
+  EXPECT_NEAR(ViewCentreX() / world.ZoomX, 1000.0, 1.0);
+
+  for (int click = 0; click < 12; ++click) Click("cmdZoomOut");
+  EXPECT_EQ(world.ZoomX, 2.0);
+  EXPECT_FLOAT_EQ(TerrainCanvas().FontSize(), 1.0f);
+  // The whole world fits: the bar runs in reverse and keeps the model's value.
+  const ScrollBarModel& model = window->ViewportModel().HScroll1();
+  EXPECT_GT(model.Minimum, model.Maximum);
+  EXPECT_TRUE(bar->invertedAppearance());
+  EXPECT_EQ(bar->value(), model.Value);
+}
+
+TEST_F(MainWindowTest, ScrollBarAndMinimapMoveTheView) {
+  window->mnuFileNew_Click();
+  World& world = window->CurrentWorld();
+  auto* bar = window->findChild<QScrollBar*>("HScroll1");
+  // The view follows the thumb only when it is released.
+  EXPECT_FALSE(bar->hasTracking());
+  bar->setValue(bar->minimum());
+  EXPECT_EQ(window->ViewportModel().HScroll1().Value, bar->minimum());
+  EXPECT_NEAR(TerrainCanvas().Scale().Left, 0.0, 1.0);
+
+  // Releasing on the minimap centres the view there, in minimap units.
+  QWidget* map = Control("picMapa_0");
+  const QPointF pixel(map->width() * 0.75, map->height() * 0.5);
+  SendMouse(map, QEvent::MouseButtonRelease, pixel, Qt::LeftButton, Qt::NoButton);
+  EXPECT_NEAR(world.ViewCentreX, 1500.0, 2000.0 / map->width());
+  EXPECT_NEAR(ViewCentreX(),
+              std::min(1500.0 * world.ZoomX, 1.0 * window->ViewportModel().HScroll1().Maximum),
+              1.0);
+  EXPECT_EQ(bar->value(), window->ViewportModel().HScroll1().Value);
+}
+
+TEST_F(MainWindowTest, ExitClosesTheOptionsAndTheWindow) {
+  bool optionsClosed = false;
+  window->SetOptionsCloser([&optionsClosed] { optionsClosed = true; });
+  window->mnuFileNew_Click();
+  window->findChild<QAction*>("mnuFileExit")->trigger();
+  EXPECT_TRUE(optionsClosed);
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_FALSE(window->TimerRunning());
 }
 
 }  // namespace

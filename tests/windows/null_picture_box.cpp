@@ -19,7 +19,8 @@ class NullPictureBox final : public PictureBox {
 
 }  // namespace
 
-std::unique_ptr<PictureBox> NullPictureBoxFactory::Create(QWidget* parent, double /*scaleUnitTwips*/) {
+std::unique_ptr<PictureBox> NullPictureBoxFactory::Create(QWidget* parent,
+                                                          double /*scaleUnitTwips*/) {
   auto box = std::make_unique<NullPictureBox>(parent);
   canvases_.push_back(&box->Surface());
   return box;
