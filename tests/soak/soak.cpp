@@ -1,0 +1,185 @@
+// The long run: the default 30 x 30 world with food rate 20 and immortal colonies
+// (life span 100), ticked headless with the drawing passes on do-nothing canvases.
+// It presses Play at the start and again whenever the simulation pauses (the pause
+// at 2000 ants), grows to the 16-bit population limit and stays there. The world's
+// invariants are checked every few ticks; resident memory must stay flat once the
+// population has stopped growing. Prints what it saw; exits 1 on the first fault.
+//
+//   ants_soak [--ticks N] [--check-every K] [--seed S]
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "simulation/numbers.h"
+#include "simulation/random_source.h"
+#include "simulation/tick.h"
+#include "simulation/world.h"
+#include "simulation/world_creation.h"
+#include "simulation/world_invariants.h"
+#include "views/drawing_passes.h"
+#include "views/null_canvas.h"
+#include "views/viewport.h"
+
+namespace {
+
+// A line of /proc/self/status in kilobytes ("VmHWM", "VmRSS"); -1 when unknown.
+long StatusKilobytes(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  const std::string prefix = std::string(field) + ":";
+  while (std::getline(status, line)) {
+    if (line.compare(0, prefix.size(), prefix) == 0) return std::atol(line.c_str() + prefix.size());
+  }
+  return -1;
+}
+
+// The population message of the window, headless: count it and pause as
+// btnStop does.
+class CountingNotices final : public ants::TickNotices {
+ public:
+  long Shown = 0;
+  void PopulationLimitReached(ants::World& world) override {
+    ++Shown;
+    world.Running = !world.Running;
+  }
+};
+
+struct Arguments {
+  long Ticks = 200000;
+  long CheckEvery = 10;
+  uint64_t Seed = 20261218;
+};
+
+bool Parse(int argc, char** argv, Arguments& arguments) {
+  for (int index = 1; index + 1 < argc; index += 2) {
+    const char* name = argv[index];
+    const char* value = argv[index + 1];
+    if (std::strcmp(name, "--ticks") == 0) {
+      arguments.Ticks = std::atol(value);
+    } else if (std::strcmp(name, "--check-every") == 0) {
+      arguments.CheckEvery = std::atol(value);
+    } else if (std::strcmp(name, "--seed") == 0) {
+      arguments.Seed = std::strtoull(value, nullptr, 10);
+    } else {
+      return false;
+    }
+  }
+  return argc % 2 == 1 && arguments.Ticks > 0 && arguments.CheckEvery > 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Arguments arguments;
+  if (!Parse(argc, argv, arguments)) {
+    std::fprintf(stderr, "usage: ants_soak [--ticks N] [--check-every K] [--seed S]\n");
+    return 2;
+  }
+  using namespace ants;
+  World world;
+  LoadStartupState(world);
+  world.Settings.FoodRate = 20;
+  SeededRandomSource random(arguments.Seed);
+  NullCanvas terrainView;
+  NullCanvas minimap;
+  terrainView.SetScaleSize(6000.0f, 4500.0f);
+  minimap.SetScale({0.0f, 0.0f, 2000.0f, 2000.0f});
+  Viewport viewport(world, terrainView);
+  TerrainPainter painter(terrainView, minimap, viewport);
+  CountingNotices notices;
+  const TickHooks hooks{&painter, nullptr, &notices};
+
+  const NewWorldResult created = CreateWorld(world, {"30", "30", "3", 100}, random);
+  if (!created.Created) {
+    std::fprintf(stderr, "the default world was refused: %s\n", created.Message.c_str());
+    return 1;
+  }
+  world.Running = true;  // Play
+
+  const auto start = std::chrono::steady_clock::now();
+  long playsPressed = 1;
+  long checks = 0;
+  long limitTick = -1;    // first tick at the 16-bit limit
+  long settledTick = -1;  // the tick at which resident memory is measured as settled
+  long settledRss = -1;
+  long largestRssAfter = -1;
+  int lowestAfterLimit = kCounterMax;
+  int largestPopulation = 0;
+  InvariantOptions options;
+  options.MaxReports = 10;
+  for (long tick = 1; tick <= arguments.Ticks; ++tick) {
+    Timer1_Timer(world, random, hooks);
+    if (!world.Running) {
+      world.Running = true;  // the user acknowledges the message and presses Play again
+      ++playsPressed;
+    }
+    largestPopulation = std::max<int>(largestPopulation, world.Population);
+    if (limitTick < 0 && world.Population == kCounterMax) {
+      limitTick = tick;
+      settledTick = tick + 1000;  // let the lists' storage reach its final size first
+    }
+    if (limitTick >= 0) {
+      if (world.Population < lowestAfterLimit) lowestAfterLimit = world.Population;
+      if (tick == settledTick) settledRss = StatusKilobytes("VmRSS");
+      if (settledRss >= 0 && tick % 100 == 0) {
+        largestRssAfter = std::max(largestRssAfter, StatusKilobytes("VmRSS"));
+      }
+    }
+    if (tick % arguments.CheckEvery == 0 || tick == arguments.Ticks) {
+      ++checks;
+      const std::vector<std::string> breaches = WorldInvariantBreaches(world, options);
+      if (!breaches.empty()) {
+        std::printf("FAULT at tick %ld (population %d):\n", tick, world.Population);
+        for (const std::string& line : breaches) std::printf("  %s\n", line.c_str());
+        return 1;
+      }
+    }
+    if (tick % 20000 == 0) {
+      std::printf("tick %ld: population %d, food sources %d, VmRSS %ld kB\n", tick,
+                  world.Population, world.FoodCount, StatusKilobytes("VmRSS"));
+      std::fflush(stdout);
+    }
+  }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+  long antRecords = 0;
+  for (const Nest& nest : world.Nests) antRecords += nest.AntCount;
+  std::printf("ticks run: %ld in %.1f s (%.0f ticks/s)\n", arguments.Ticks, seconds,
+              static_cast<double>(arguments.Ticks) / seconds);
+  std::printf("invariant checks: %ld (every %ld ticks and the last), all held\n", checks,
+              arguments.CheckEvery);
+  std::printf("population messages: %ld; Play pressed %ld times\n", notices.Shown, playsPressed);
+  std::printf("largest population: %d; final population %d in %d nests (%ld ant records)\n",
+              largestPopulation, world.Population, world.NestCount, antRecords);
+  if (limitTick >= 0) {
+    std::printf("16-bit limit %d reached at tick %ld; lowest population after it: %d\n",
+                kCounterMax, limitTick, lowestAfterLimit);
+  } else {
+    std::printf("the 16-bit limit was not reached\n");
+  }
+  std::printf("food sources: %d; first nest's stock: %.0f\n", world.FoodCount,
+              world.NestCount > 0 ? world.Nests[0].FoodStock : 0.0);
+  std::printf("peak memory (VmHWM): %ld kB; resident at the end (VmRSS): %ld kB\n",
+              StatusKilobytes("VmHWM"), StatusKilobytes("VmRSS"));
+  int status = 0;
+  if (settledRss >= 0) {
+    std::printf("resident memory 1000 ticks after the limit: %ld kB; largest after that: %ld kB\n",
+                settledRss, largestRssAfter);
+    // Flat: no more than a megabyte of drift once the lists have stopped growing.
+    if (largestRssAfter - settledRss > 1024) {
+      std::printf("FAULT: resident memory grew after the population stopped growing\n");
+      status = 1;
+    }
+  }
+  if (limitTick >= 0 && lowestAfterLimit != kCounterMax) {
+    std::printf("FAULT: the population left the limit in an immortal world\n");
+    status = 1;
+  }
+  return status;
+}
