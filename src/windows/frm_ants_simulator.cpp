@@ -126,10 +126,7 @@ frmAntsSimulator::frmAntsSimulator(PictureBoxFactory& pictures, RandomSource& ra
   newWorldSteps_ = std::make_unique<NewWorldSteps>(*this);
   populationNotice_ = std::make_unique<PopulationNotice>(*this);
 
-  messageBox_ = [this](const QString& text) {
-    QMessageBox box(QMessageBox::NoIcon, windowTitle(), text, QMessageBox::Ok, this);
-    box.exec();
-  };
+  SetMessageBox(nullptr);
 
   Timer1_.setInterval(kTimerIntervalMs);
   Timer1_.setTimerType(Qt::PreciseTimer);
@@ -163,6 +160,11 @@ void frmAntsSimulator::SetOptionsCloser(std::function<void()> closer) {
 }
 void frmAntsSimulator::SetMessageBox(std::function<void(const QString&)> show) {
   messageBox_ = std::move(show);
+  if (messageBox_) return;
+  messageBox_ = [this](const QString& text) {
+    QMessageBox box(QMessageBox::NoIcon, windowTitle(), text, QMessageBox::Ok, this);
+    box.exec();
+  };
 }
 
 double frmAntsSimulator::PixelsPerTwipX() const {

@@ -58,8 +58,8 @@ class frmAntsSimulator : public QMainWindow {
   void SetDefaultsDialog(std::function<void()> loadAndUnload);
   // The first step of Exit: close the Options dialog if it is open.
   void SetOptionsCloser(std::function<void()> closer);
-  // How a message box is shown (OK button only). Tests replace it; the default is a
-  // modal QMessageBox, which runs a nested event loop.
+  // How a message box is shown (OK button only). Tests replace it; the default (also
+  // when `show` is empty) is a modal QMessageBox, which runs a nested event loop.
   void SetMessageBox(std::function<void(const QString&)> show);
 
   // The world the window owns; the Options dialog edits its settings.

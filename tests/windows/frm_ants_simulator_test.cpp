@@ -6,9 +6,11 @@
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <cmath>
 #include <string>
@@ -345,6 +347,30 @@ TEST_F(MainWindowTest, PopulationLimitStopsTheTimerWhileItsMessageIsOpen) {
   // The box closed, then btnStop was pressed: the paused world runs again.
   EXPECT_TRUE(world.Running);
   EXPECT_EQ(Button("btnStop")->toolTip().toStdString(), "Pause");
+}
+
+TEST_F(MainWindowTest, PopulationLimitBoxRunsNoTickInItsEventLoop) {
+  window->mnuFileNew_Click();
+  World& world = window->CurrentWorld();
+  world.Population = kPopulationPause;
+  window->SetMessageBox(nullptr);  // the real modal box
+  QString shownText;
+  bool timerRanWhileOpen = true;
+  // Closes the box after several tick periods have passed inside its event loop.
+  QTimer::singleShot(400, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    shownText = box->text();
+    timerRanWhileOpen = window->TimerRunning();
+    box->accept();
+  });
+
+  window->Timer1_Timer();
+
+  EXPECT_EQ(shownText.toStdString(), "Maximum ant population has been reached.");
+  EXPECT_FALSE(timerRanWhileOpen);
+  EXPECT_TRUE(window->TimerRunning());
+  EXPECT_TRUE(world.Running);
 }
 
 TEST_F(MainWindowTest, TerrainMouseReachesTheToolsInViewUnits) {
