@@ -1,6 +1,7 @@
 # Installs the build into a scratch prefix and checks the desktop integration files:
 #   cmake -D BUILD_DIR=... -D PREFIX=... -D APP_ID=... -D ICON_SIZES=16;32 -D BINDIR=bin
 #         -D DATADIR=share -P check_install_tree.cmake
+cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
                 RESULT_VARIABLE install_result OUTPUT_QUIET)
