@@ -173,7 +173,14 @@ TEST_F(MainWindowTest, CurrentToolOnAClosedPaletteOpensIt) {
   EXPECT_TWIPS(TopTwips("btnAction_0"), 135);
   EXPECT_EQ(Control("picTerreno_0")->cursor().shape(), Qt::ArrowCursor);
 
+  // The top button of the open palette closes it again, the tool unchanged.
+  Click("btnAction_0");
+  EXPECT_EQ(window->CurrentWorld().Tool, 0);
+  EXPECT_EQ(Button("btnPickAction")->text().toStdString(), "v");
+  EXPECT_TWIPS(HeightTwips("fraActions"), 555);
+
   // A command of the bar closes the open palette before it acts.
+  Click("btnPickAction");
   Click("btnStart");
   EXPECT_EQ(Button("btnPickAction")->text().toStdString(), "v");
   EXPECT_TWIPS(HeightTwips("fraActions"), 555);
@@ -292,6 +299,13 @@ TEST_F(MainWindowTest, NewWorldTakesTheOptionsInputsOrShowsTheRefusal) {
   window->mnuFileNew_Click();
   EXPECT_EQ(window->CurrentWorld().GridX, 12);
   EXPECT_TRUE(messages.empty());
+  // One arrow click scrolls one cell, one page a quarter of the view.
+  const auto* bar = window->findChild<QScrollBar*>("HScroll1");
+  EXPECT_EQ(bar->singleStep(), 1667);  // 2000 / 12 world units at zoom 10
+  EXPECT_EQ(bar->pageStep(), static_cast<int>(std::lround(TerrainCanvas().Scale().Width / 4)));
+  // The view starts in the middle of the world.
+  EXPECT_NEAR(ViewCentreX(), 10000.0, 1.0);
+  EXPECT_NEAR(ViewCentreY(), 10000.0, 1.0);
 
   // A refused size keeps the old world and says why.
   inputs.GridDimXText = "40000";
