@@ -10,6 +10,9 @@
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   application.setWindowIcon(ants::ApplicationIcon());
+  // Lets a Wayland task bar match the windows to the installed menu entry and its icon;
+  // on X11 the entry's StartupWMClass does the same.
+  application.setDesktopFileName(QStringLiteral("org.velloran.Simulator"));
 
   ants::ClockRandomSource random;
   ants::CanvasWidgetFactory pictures;
