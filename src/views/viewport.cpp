@@ -94,6 +94,14 @@ void Viewport::SetScrollSteps(int32_t smallChange, int32_t largeChange) {
   hScroll_.LargeChange = vScroll_.LargeChange = largeChange;
 }
 
+void Viewport::SetScrollSteps(int32_t hSmallChange, int32_t hLargeChange, int32_t vSmallChange,
+                              int32_t vLargeChange) {
+  hScroll_.SmallChange = hSmallChange;
+  hScroll_.LargeChange = hLargeChange;
+  vScroll_.SmallChange = vSmallChange;
+  vScroll_.LargeChange = vLargeChange;
+}
+
 void Viewport::HScroll1_Change() {
   const double value = hScroll_.Value;
   terrainView_.SetScaleLeft(static_cast<float>(value - terrainView_.Scale().Width / 2.0));

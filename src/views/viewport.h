@@ -55,8 +55,11 @@ class Viewport {
   // calls these when the user moves a real scroll bar.
   void SetHScrollValue(int32_t value);
   void SetVScrollValue(int32_t value);
-  // The arrow and trough steps (world creation sets them).
+  // The arrow and trough steps (world creation sets them), the same for both bars,
+  // or each bar its own.
   void SetScrollSteps(int32_t smallChange, int32_t largeChange);
+  void SetScrollSteps(int32_t hSmallChange, int32_t hLargeChange, int32_t vSmallChange,
+                      int32_t vLargeChange);
 
   // The change handlers: move the view's scale origin to the bar's value and store
   // the centre shown in ViewCentreX/Y. Nothing is redrawn; the next tick draws.

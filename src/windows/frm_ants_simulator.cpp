@@ -554,7 +554,9 @@ void frmAntsSimulator::SetScrollStepsForCellSize() {
   // One arrow click scrolls one cell; one page is a quarter of the view.
   const ScaleRect& scale = picTerreno0_->Surface().Scale();
   viewport_->SetScrollSteps(RoundToInt32(world_.CellSize * world_.ZoomX),
-                            RoundToInt32(scale.Width / 4.0));
+                            RoundToInt32(scale.Width / 4.0),
+                            RoundToInt32(world_.CellSize * world_.ZoomY),
+                            RoundToInt32(scale.Height / 4.0));
 }
 
 void frmAntsSimulator::mnuFileExit_Click() {

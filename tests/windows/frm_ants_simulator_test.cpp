@@ -303,6 +303,12 @@ TEST_F(MainWindowTest, NewWorldTakesTheOptionsInputsOrShowsTheRefusal) {
   const auto* bar = window->findChild<QScrollBar*>("HScroll1");
   EXPECT_EQ(bar->singleStep(), 1667);  // 2000 / 12 world units at zoom 10
   EXPECT_EQ(bar->pageStep(), static_cast<int>(std::lround(TerrainCanvas().Scale().Width / 4)));
+  // The vertical bar pages by a quarter of the view's height, not its width.
+  const auto* vertical = window->findChild<QScrollBar*>("VScroll1");
+  EXPECT_EQ(vertical->singleStep(), 1667);
+  EXPECT_EQ(vertical->pageStep(),
+            static_cast<int>(std::lround(TerrainCanvas().Scale().Height / 4)));
+  EXPECT_NE(vertical->pageStep(), bar->pageStep());
   // The view starts in the middle of the world.
   EXPECT_NEAR(ViewCentreX(), 10000.0, 1.0);
   EXPECT_NEAR(ViewCentreY(), 10000.0, 1.0);
