@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "simulation/food_sources.h"
+#include "simulation/indexed_phases.h"
 #include "simulation/numbers.h"
 
 namespace ants {
@@ -52,6 +53,10 @@ void Fight(World& world, TerrainCell& cell, int nestIndex, int antIndex) {
 }
 
 void FightPhase(World& world, RandomSource& /*random*/) {
+  if (!world.LiteralPhases) {
+    IndexedFightPhase(world);
+    return;
+  }
   for (int n = 0; n < world.NestCount; ++n) {
     for (int i = 0; i < world.Nests[n].AntCount; ++i) {
       const Ant& ant = world.Nests[n].Ants[i];

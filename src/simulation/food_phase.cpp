@@ -1,12 +1,9 @@
 #include "simulation/food_phase.h"
 
-#include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <vector>
 
-#include "simulation/ant_cells.h"
 #include "simulation/food_sources.h"
+#include "simulation/indexed_phases.h"
 #include "simulation/numbers.h"
 #include "simulation/world_queries.h"
 
@@ -19,112 +16,34 @@ double SideOf(double draw) {
   return draw < 0.5 ? -1.0 : 1.0;
 }
 
-// The living ants by the cell of their head, built once per food phase: ants do not
-// move, die or change nest during the phase, so each source needs to look only at
-// the ants whose heads lie in the cells its disc can reach, instead of every ant of
-// every nest. With tens of thousands of ants and hundreds of sources the full scan
-// alone took longer than the 75 ms between ticks. The storage is kept from tick to
-// tick, so a tick allocates only while the world grows.
-class HeadIndex {
- public:
-  // Each ant is a key nest * 32768 + index: sorting keys gives the scan order of the
-  // nests and their ants.
-  static int32_t Key(int nest, int ant) { return nest * 32768 + ant; }
-  static int NestOf(int32_t key) { return key / 32768; }
-  static int AntOf(int32_t key) { return key % 32768; }
-
-  void Build(const World& world) {
-    width_ = world.Grid.Width();
-    height_ = world.Grid.Height();
-    const std::size_t cells = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
-    starts_.assign(cells + 1, 0);
-    int living = 0;
-    for (int k = 0; k < world.NestCount; ++k) {
-      const Nest& nest = world.Nests[k];
-      for (int i = 0; i < nest.AntCount; ++i) {
-        if (!(nest.Ants[i].Vitality > 0.0)) continue;
-        ++starts_[Slot(world, nest.Ants[i]) + 1];
-        ++living;
-      }
-    }
-    for (std::size_t cell = 0; cell < cells; ++cell) starts_[cell + 1] += starts_[cell];
-    keys_.resize(static_cast<std::size_t>(living));
-    fill_.assign(starts_.begin(), starts_.end() - 1);
-    for (int k = 0; k < world.NestCount; ++k) {
-      const Nest& nest = world.Nests[k];
-      for (int i = 0; i < nest.AntCount; ++i) {
-        if (!(nest.Ants[i].Vitality > 0.0)) continue;
-        keys_[static_cast<std::size_t>(fill_[Slot(world, nest.Ants[i])]++)] = Key(k, i);
-      }
-    }
-  }
-
-  // The ants whose heads lie within `reach` cells of (column, row), in scan order.
-  const std::vector<int32_t>& Near(int column, int row, int reach) {
-    near_.clear();
-    const int firstColumn = std::max(1, column - reach);
-    const int lastColumn = std::min(width_, column + reach);
-    const int firstRow = std::max(1, row - reach);
-    const int lastRow = std::min(height_, row + reach);
-    for (int x = firstColumn; x <= lastColumn; ++x) {
-      for (int y = firstRow; y <= lastRow; ++y) {
-        const std::size_t slot = SlotOf(x, y);
-        near_.insert(near_.end(), keys_.begin() + starts_[slot], keys_.begin() + starts_[slot + 1]);
-      }
-    }
-    std::sort(near_.begin(), near_.end());
-    return near_;
-  }
-
- private:
-  std::size_t SlotOf(int column, int row) const {
-    return static_cast<std::size_t>(column - 1) * static_cast<std::size_t>(height_) +
-           static_cast<std::size_t>(row - 1);
-  }
-  // A head beyond the world's edge is filed under the nearest interior cell, which
-  // only brings it nearer the sources it is tested against.
-  std::size_t Slot(const World& world, const Ant& ant) const {
-    const CellNumber cell = NearestInteriorCell(world, ant.HeadX, ant.HeadY);
-    return SlotOf(cell.Column, cell.Row);
-  }
-
-  int width_ = 0;
-  int height_ = 0;
-  std::vector<int32_t> starts_;  // per cell, where its keys begin; one more at the end
-  std::vector<int32_t> fill_;
-  std::vector<int32_t> keys_;
-  std::vector<int32_t> near_;
-};
-
-// Every living ant whose head lies within the source's disc takes a bite while its
-// load is below one bite; the disc shrinks as they take from it. Ants are tried in
-// the order of their nests and indices.
-void Pickup(World& world, HeadIndex& heads, int food) {
+// The literal pickup, the reference for the indexed one: every living ant whose head
+// lies within the source's disc takes a bite while its load is below one bite; the
+// disc shrinks as they take from it. Ants are tried in the order of their nests and
+// indices.
+void Pickup(World& world, int food) {
   FoodSource& source = world.Foods[food];
   TerrainCell& cell = world.Grid(source.CellX, source.CellY);
   const double centreX = CellCentre(world, source.CellX);
   const double centreY = CellCentre(world, source.CellY);
-  // The disc's radius in world units, and the cells around the source's that hold
-  // every head within it, with half a cell to spare against rounding.
-  const double worldRadius = std::sqrt(source.Amount / kPi) / Min(world.RefZoomX, world.RefZoomY);
-  const double reachCells = std::floor(worldRadius / world.CellSize) + 1.0;
-  const int reach = reachCells > 32767.0 ? 32767 : static_cast<int>(reachCells);
-  for (const int32_t key : heads.Near(source.CellX, source.CellY, reach)) {
-    Nest& nest = world.Nests[HeadIndex::NestOf(key)];
-    Ant& ant = nest.Ants[HeadIndex::AntOf(key)];
-    const double radius = std::sqrt(source.Amount / kPi);
-    const double offsetX = centreX * world.RefZoomX - world.RefZoomX * ant.HeadX;
-    const double offsetY = centreY * world.RefZoomY - world.RefZoomY * ant.HeadY;
-    const double distance = std::sqrt(offsetX * offsetX + offsetY * offsetY);
-    if (distance <= radius && ant.Load < nest.Bite) {
-      if (source.Amount > nest.Bite) {
-        ant.Load += nest.Bite;
-        source.Amount -= nest.Bite;
-      } else {
-        ant.Load += source.Amount;
-        source.Amount = 0.0;
+  for (int k = 0; k < world.NestCount; ++k) {
+    Nest& nest = world.Nests[k];
+    for (int i = 0; i < nest.AntCount; ++i) {
+      Ant& ant = nest.Ants[i];
+      if (!(ant.Vitality > 0.0)) continue;
+      const double radius = std::sqrt(source.Amount / kPi);
+      const double offsetX = centreX * world.RefZoomX - world.RefZoomX * ant.HeadX;
+      const double offsetY = centreY * world.RefZoomY - world.RefZoomY * ant.HeadY;
+      const double distance = std::sqrt(offsetX * offsetX + offsetY * offsetY);
+      if (distance <= radius && ant.Load < nest.Bite) {
+        if (source.Amount > nest.Bite) {
+          ant.Load += nest.Bite;
+          source.Amount -= nest.Bite;
+        } else {
+          ant.Load += source.Amount;
+          source.Amount = 0.0;
+        }
+        cell.Food = source.Amount;
       }
-      cell.Food = source.Amount;
     }
   }
 }
@@ -157,9 +76,10 @@ void TrySeed(World& world, RandomSource& random, int food) {
 
 void FoodPhase(World& world, RandomSource& random, HoldActions* hold) {
   const double maxFood = MaxFood(world);
-  // One index per thread, kept between ticks for its storage.
-  thread_local HeadIndex heads;
-  if (world.Running && world.FoodCount > 0) heads.Build(world);
+  // With tens of thousands of ants and thousands of sources the literal scan takes
+  // far longer than the 75 ms between ticks: by default each source looks only at
+  // the ants near it.
+  if (world.Running && !world.LiteralPhases && world.FoodCount > 0) BuildPickupIndex(world);
   int food = 0;
   while (food <= world.FoodCount - 1) {
     if (world.Tool == 1 && world.MouseHeld && hold != nullptr) hold->FoodBrush(world, food);
@@ -168,7 +88,13 @@ void FoodPhase(World& world, RandomSource& random, HoldActions* hold) {
     const int row = world.Foods[food].CellY;
     const bool frozen = IsBrickCell(world, column, row);  // a brick freezes its source
 
-    if (world.Running && !frozen) Pickup(world, heads, food);
+    if (world.Running && !frozen) {
+      if (world.LiteralPhases) {
+        Pickup(world, food);
+      } else {
+        IndexedPickup(world, food);
+      }
+    }
     TerrainCell& cell = world.Grid(column, row);
     world.Foods[food].Amount = cell.Food;  // the cell's value wins
     if (world.Foods[food].Amount == 0.0) {

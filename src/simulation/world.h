@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "simulation/ant_buckets.h"
 #include "simulation/numbers.h"
 #include "simulation/records.h"
 #include "simulation/terrain_grid.h"
@@ -97,6 +98,13 @@ struct World {
   float MouseY = 0.0f;
   int16_t MouseButton = 0;
   bool MouseHeld = false;
+
+  // The fights and the food pickups search the ants near each point (the indexed
+  // form, the default); true runs their literal every-ant loops instead, the
+  // reference the indexed form matches to the bit.
+  bool LiteralPhases = false;
+  // Scratch of the indexed form, rebuilt in every tick; no part of the world's state.
+  PhaseIndices Indices;
 };
 
 // The most food one cell or source holds: pi (CellSize / 2 * RefZoomX)^2.

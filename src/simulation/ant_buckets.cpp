@@ -1,0 +1,90 @@
+#include "simulation/ant_buckets.h"
+
+#include <algorithm>
+
+#include "simulation/world.h"
+
+namespace ants {
+
+namespace {
+
+// A bucket grid of about this many buckets per living ant at most, and never fewer
+// than this many buckets in all: rebuilding costs the buckets plus the ants.
+constexpr double kBucketsPerAnt = 2.0;
+constexpr double kFewestBuckets = 1024.0;
+
+bool FiniteAnt(const Ant& ant) {
+  return std::isfinite(ant.HeadX) && std::isfinite(ant.HeadY) && std::isfinite(ant.TailX) &&
+         std::isfinite(ant.TailY);
+}
+
+}  // namespace
+
+void AntBuckets::Build(const World& world, double reach) {
+  const int gridX = std::max(1, world.Grid.Width());
+  const int gridY = std::max(1, world.Grid.Height());
+  const double cellSize = world.CellSize > 0.0 ? world.CellSize : 1.0;
+
+  int living = 0;
+  for (int n = 0; n < world.NestCount; ++n) {
+    const Nest& nest = world.Nests[n];
+    for (int i = 0; i < nest.AntCount; ++i) {
+      if (nest.Ants[i].Vitality > 0.0) ++living;
+    }
+  }
+
+  // Whole cells per bucket side: enough for the reach, and enough to keep the bucket
+  // count in proportion to the ants.
+  double cellsPerSide = 1.0;
+  if (std::isfinite(reach) && reach > cellSize) cellsPerSide = std::ceil(reach / cellSize);
+  const double wanted = std::max(kFewestBuckets, kBucketsPerAnt * living);
+  const double cells = static_cast<double>(gridX) * gridY;
+  if (cells / (cellsPerSide * cellsPerSide) > wanted) {
+    cellsPerSide = std::max(cellsPerSide, std::ceil(std::sqrt(cells / wanted)));
+  }
+  cellsPerSide = std::min(cellsPerSide, static_cast<double>(std::max(gridX, gridY)));
+  side_ = cellsPerSide * cellSize;
+  columns_ = static_cast<int>(std::ceil(gridX / cellsPerSide));
+  rows_ = static_cast<int>(std::ceil(gridY / cellsPerSide));
+
+  const std::size_t buckets = static_cast<std::size_t>(columns_) * rows_;
+  start_.assign(buckets + 1, 0);
+  bucketOf_.resize(static_cast<std::size_t>(living));
+  strays_.clear();
+
+  // Count, then place: a counting sort that keeps nest order and index order.
+  std::size_t next = 0;
+  for (int n = 0; n < world.NestCount; ++n) {
+    const Nest& nest = world.Nests[n];
+    for (int i = 0; i < nest.AntCount; ++i) {
+      const Ant& ant = nest.Ants[i];
+      if (!(ant.Vitality > 0.0)) continue;
+      int32_t bucket = -1;
+      if (FiniteAnt(ant)) {
+        bucket = BucketColumn(ant.HeadX) * rows_ + BucketRow(ant.HeadY);
+        ++start_[static_cast<std::size_t>(bucket) + 1];
+      } else {
+        strays_.push_back(AntKey(n, i));
+      }
+      bucketOf_[next++] = bucket;
+    }
+  }
+  for (std::size_t b = 0; b < buckets; ++b) start_[b + 1] += start_[b];
+  entries_.resize(static_cast<std::size_t>(start_[buckets]));
+
+  // start_ serves as the fill cursor and is shifted back afterwards.
+  next = 0;
+  for (int n = 0; n < world.NestCount; ++n) {
+    const Nest& nest = world.Nests[n];
+    for (int i = 0; i < nest.AntCount; ++i) {
+      if (!(nest.Ants[i].Vitality > 0.0)) continue;
+      const int32_t bucket = bucketOf_[next++];
+      if (bucket < 0) continue;
+      entries_[static_cast<std::size_t>(start_[bucket]++)] = AntKey(n, i);
+    }
+  }
+  for (std::size_t b = buckets; b > 0; --b) start_[b] = start_[b - 1];
+  start_[0] = 0;
+}
+
+}  // namespace ants

@@ -1,0 +1,93 @@
+#pragma once
+// Living ants bucketed by the cell of their head, so that the fights and the food
+// pickups look only at the ants near a point instead of at every ant of the world.
+// Built afresh at the start of each of those phases, when no ant moves; the buffers
+// keep their capacity from tick to tick, so rebuilding does not allocate once warm.
+//
+// A bucket is a square of whole cells: one cell normally, more when a search reaches
+// further than a cell (long ants on small cells) or when the grid has far more cells
+// than ants (so that rebuilding stays in proportion to the ants). Within a bucket the
+// ants keep nest order and index order.
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace ants {
+
+struct World;
+
+// An ant as the buckets hold it: nest in the high half, index in the low half, so
+// that comparing keys compares nest order, then index order.
+inline constexpr uint32_t AntKey(int nest, int ant) {
+  return (static_cast<uint32_t>(nest) << 16) | static_cast<uint32_t>(ant);
+}
+inline constexpr int KeyNest(uint32_t key) { return static_cast<int>(key >> 16); }
+inline constexpr int KeyAnt(uint32_t key) { return static_cast<int>(key & 0xFFFFu); }
+
+class AntBuckets {
+ public:
+  // Buckets every living ant (Vitality > 0) by its head. `reach` is the farthest,
+  // in world units, that a search will look from its point: buckets are at least
+  // that wide, so a search touches at most three buckets along each axis.
+  void Build(const World& world, double reach);
+
+  // Calls visit(key) for every bucketed ant whose head may lie in the box
+  // [left, right] x [top, bottom] (world units): all ants of every bucket the box
+  // touches, in no particular order across buckets. Ants whose positions are not
+  // finite are visited by every search. A box that is not finite visits every ant.
+  template <class Visit>
+  void ForEachNear(double left, double top, double right, double bottom, Visit&& visit) const {
+    for (const uint32_t key : strays_) visit(key);
+    int firstColumn = 0, lastColumn = columns_ - 1, firstRow = 0, lastRow = rows_ - 1;
+    if (std::isfinite(left) && std::isfinite(right) && std::isfinite(top) &&
+        std::isfinite(bottom)) {
+      firstColumn = BucketColumn(left);
+      lastColumn = BucketColumn(right);
+      firstRow = BucketRow(top);
+      lastRow = BucketRow(bottom);
+    }
+    for (int column = firstColumn; column <= lastColumn; ++column) {
+      const int base = column * rows_;
+      const int32_t begin = start_[base + firstRow];
+      const int32_t end = start_[base + lastRow + 1];
+      // Buckets of one bucket column are adjacent, so a column's rows are one run.
+      for (int32_t entry = begin; entry < end; ++entry) visit(entries_[entry]);
+    }
+  }
+
+  int Columns() const { return columns_; }
+  int Rows() const { return rows_; }
+  // World units per bucket side.
+  double Side() const { return side_; }
+
+ private:
+  // The bucket of a world coordinate, clamped to the grid: a head beyond the edge
+  // goes into the edge bucket, and a search box clamped alike still reaches it.
+  int BucketColumn(double x) const { return Clamped(std::floor(x / side_), columns_); }
+  int BucketRow(double y) const { return Clamped(std::floor(y / side_), rows_); }
+  static int Clamped(double bucket, int count) {
+    if (!(bucket > 0.0)) return 0;  // also NaN
+    if (bucket >= count - 1) return count - 1;
+    return static_cast<int>(bucket);
+  }
+
+  double side_ = 1.0;
+  int columns_ = 1;
+  int rows_ = 1;
+  std::vector<int32_t> start_;     // columns_ * rows_ + 1 offsets into entries_
+  std::vector<uint32_t> entries_;  // ant keys, bucket after bucket
+  std::vector<int32_t> bucketOf_;  // per bucketed ant during Build
+  std::vector<uint32_t> strays_;   // ants with a position that is not finite
+};
+
+// The scratch of the indexed phases, kept with the world between ticks. It holds no
+// state of the world: each phase rebuilds what it uses.
+struct PhaseIndices {
+  AntBuckets Buckets;
+  std::vector<int> BestEnemy;        // per nest: the first enemy within reach, or -1
+  std::vector<int> TouchedNests;     // nests with a BestEnemy set for this attacker
+  std::vector<uint32_t> Candidates;  // ant keys near a food source
+};
+
+}  // namespace ants

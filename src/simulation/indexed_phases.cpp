@@ -1,0 +1,170 @@
+#include "simulation/indexed_phases.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "simulation/ant_buckets.h"
+#include "simulation/colony_upkeep.h"
+#include "simulation/numbers.h"
+#include "simulation/world_queries.h"
+
+namespace ants {
+
+namespace {
+
+constexpr double kUnbounded = std::numeric_limits<double>::infinity();
+
+// A search looks this little further than its exact bound, so that no rounding of
+// the distances in the exact tests can reach an ant the search left out.
+double WithMargin(double radius, double cellSize) {
+  return radius * (1.0 + 1e-6) + 1e-6 * cellSize;
+}
+
+// The fight reach of an ant in size units before halving: a queen reaches with an
+// eighth of her size, a worker with a fifth.
+double ReachTerm(const Ant& ant, int index) {
+  return ant.Size / (index == 0 ? 8.0 : 5.0);
+}
+
+// The farthest an enemy's head can lie from an attacker's head while some point of
+// the enemy's body is within reach: the largest reach term of any living ant, and
+// the longest living body, in world units.
+struct FightBounds {
+  double EnemyTerm = 0.0;  // size units
+  double Body = 0.0;       // world units
+  bool Unbounded = false;
+};
+
+FightBounds BoundsOf(const World& world) {
+  FightBounds bounds;
+  for (int n = 0; n < world.NestCount; ++n) {
+    const Nest& nest = world.Nests[n];
+    for (int i = 0; i < nest.AntCount; ++i) {
+      const Ant& ant = nest.Ants[i];
+      if (!(ant.Vitality > 0.0)) continue;
+      const double term = ReachTerm(ant, i);
+      const double body = std::hypot(ant.HeadX - ant.TailX, ant.HeadY - ant.TailY);
+      if (!std::isfinite(term) || !std::isfinite(body)) bounds.Unbounded = true;
+      bounds.EnemyTerm = std::max(bounds.EnemyTerm, term);
+      bounds.Body = std::max(bounds.Body, body);
+    }
+  }
+  return bounds;
+}
+
+// How far from its head attacker `ant` (reach term `term`) has to look, world units.
+double FightRadius(const World& world, const FightBounds& bounds, double term) {
+  if (bounds.Unbounded || !(world.RefZoomX > 0.0)) return kUnbounded;
+  const double reach = std::max(0.0, (term + bounds.EnemyTerm) / 2.0) / world.RefZoomX;
+  const double radius = WithMargin(reach + bounds.Body, world.CellSize);
+  return std::isfinite(radius) ? radius : kUnbounded;
+}
+
+}  // namespace
+
+void IndexedFightPhase(World& world) {
+  PhaseIndices& index = world.Indices;
+  const FightBounds bounds = BoundsOf(world);
+  index.Buckets.Build(world, FightRadius(world, bounds, bounds.EnemyTerm));
+  index.BestEnemy.assign(static_cast<std::size_t>(world.NestCount), -1);
+  index.TouchedNests.clear();
+
+  for (int n = 0; n < world.NestCount; ++n) {
+    for (int i = 0; i < world.Nests[n].AntCount; ++i) {
+      const Nest& nest = world.Nests[n];
+      const Ant& attacker = nest.Ants[i];
+      if (!(attacker.Vitality > 0.0)) continue;
+      TerrainCell& cell = world.Grid(attacker.CellX, attacker.CellY);
+      if (cell.AntCount < 3) continue;
+
+      // The first enemy within reach of every enemy nest: the smallest index among
+      // the nearby enemies that pass the exact test of the literal scan.
+      const double attackerTerm = ReachTerm(attacker, i);
+      const double radius = FightRadius(world, bounds, attackerTerm);
+      index.Buckets.ForEachNear(
+          attacker.HeadX - radius, attacker.HeadY - radius, attacker.HeadX + radius,
+          attacker.HeadY + radius, [&](uint32_t key) {
+            const int m = KeyNest(key);
+            const int k = KeyAnt(key);
+            int& best = index.BestEnemy[static_cast<std::size_t>(m)];
+            if (best >= 0 && best <= k) return;
+            const Nest& enemyNest = world.Nests[m];
+            if (enemyNest.OdorCode == nest.OdorCode) return;  // itself and friends
+            const Ant& enemy = enemyNest.Ants[k];
+            const double reach = (attackerTerm + ReachTerm(enemy, k)) / 2.0;
+            // An attack never kills, but the living are tested as the literal scan
+            // tests them.
+            if (!(enemy.Vitality > 0.0)) return;
+            if (!(SegmentDistance(attacker, enemy) * world.RefZoomX <= reach)) return;
+            if (best < 0) index.TouchedNests.push_back(m);
+            best = k;
+          });
+
+      // The attacks in nest order, as the literal scan makes them.
+      std::sort(index.TouchedNests.begin(), index.TouchedNests.end());
+      for (const int m : index.TouchedNests) {
+        int& best = index.BestEnemy[static_cast<std::size_t>(m)];
+        if (attacker.Load == 0.0) {
+          Ant& enemy = world.Nests[m].Ants[best];
+          cell.Odor = Max(1.0, Min(cell.Odor + 1.0, world.Settings.FoodTraceStrength));
+          enemy.Colour = Rgb(255, 0, 0);
+          enemy.Vitality = Max(1.0, enemy.Vitality - nest.Bite);
+        }
+        best = -1;
+      }
+      index.TouchedNests.clear();
+    }
+  }
+}
+
+void BuildPickupIndex(World& world) {
+  // A full source's disc just fits its cell: buckets of one cell serve it.
+  world.Indices.Buckets.Build(world, world.CellSize / 2.0);
+}
+
+void IndexedPickup(World& world, int food) {
+  PhaseIndices& index = world.Indices;
+  FoodSource& source = world.Foods[food];
+  TerrainCell& cell = world.Grid(source.CellX, source.CellY);
+  const double centreX = CellCentre(world, source.CellX);
+  const double centreY = CellCentre(world, source.CellY);
+
+  // The disc only shrinks while ants take from it, so every taker's head lies
+  // within the disc as it is now.
+  const double radius = std::sqrt(source.Amount / kPi);
+  double reachX = kUnbounded;
+  double reachY = kUnbounded;
+  if (world.RefZoomX > 0.0 && world.RefZoomY > 0.0) {
+    reachX = WithMargin(radius / world.RefZoomX, world.CellSize);
+    reachY = WithMargin(radius / world.RefZoomY, world.CellSize);
+  }
+  index.Candidates.clear();
+  index.Buckets.ForEachNear(centreX - reachX, centreY - reachY, centreX + reachX,
+                            centreY + reachY,
+                            [&](uint32_t key) { index.Candidates.push_back(key); });
+  std::sort(index.Candidates.begin(), index.Candidates.end());
+
+  // The literal test, in nest order and index order, on the nearby ants only.
+  for (const uint32_t key : index.Candidates) {
+    Nest& nest = world.Nests[KeyNest(key)];
+    Ant& ant = nest.Ants[KeyAnt(key)];
+    if (!(ant.Vitality > 0.0)) continue;
+    const double discRadius = std::sqrt(source.Amount / kPi);
+    const double offsetX = centreX * world.RefZoomX - world.RefZoomX * ant.HeadX;
+    const double offsetY = centreY * world.RefZoomY - world.RefZoomY * ant.HeadY;
+    const double distance = std::sqrt(offsetX * offsetX + offsetY * offsetY);
+    if (distance <= discRadius && ant.Load < nest.Bite) {
+      if (source.Amount > nest.Bite) {
+        ant.Load += nest.Bite;
+        source.Amount -= nest.Bite;
+      } else {
+        ant.Load += source.Amount;
+        source.Amount = 0.0;
+      }
+      cell.Food = source.Amount;
+    }
+  }
+}
+
+}  // namespace ants
