@@ -1,0 +1,145 @@
+// The indexed fights and pickups against their literal loops: two copies of one
+// world, one per form, ticked from one seed and compared whole after every tick.
+
+#include "simulation/indexed_phases.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "simulation/colony_upkeep.h"
+#include "simulation/nests.h"
+#include "simulation/random_source.h"
+#include "simulation/tick.h"
+#include "simulation/world_creation.h"
+#include "support/small_world.h"
+#include "support/world_state_compare.h"
+
+namespace ants {
+namespace {
+
+struct Colony {
+  int Column = 0;
+  int Row = 0;
+  int Ants = 0;
+};
+
+struct DifferentialCase {
+  const char* Name;
+  int Grid;
+  const char* AntSize;  // millimetres
+  int LifeSpan;
+  int FoodRate;
+  Colony First;
+  Colony Second;
+  int Ticks;
+};
+
+World MakeWorld(const DifferentialCase& setup, uint64_t seed) {
+  World world;
+  LoadStartupState(world);
+  SeededRandomSource random(seed);
+  world.Settings.AntSizeMM = NumericValue(setup.AntSize);
+  world.Settings.FoodRate = static_cast<int16_t>(setup.FoodRate);
+  world.Settings.AntsPerNest = static_cast<int16_t>(setup.First.Ants);
+  world.CurCellX = static_cast<int16_t>(setup.First.Column);
+  world.CurCellY = static_cast<int16_t>(setup.First.Row);
+  NewWorldInputs inputs;
+  inputs.GridDimXText = inputs.GridDimYText = std::to_string(setup.Grid);
+  inputs.AntSizeText = setup.AntSize;
+  inputs.LifeSpanSlider = setup.LifeSpan;
+  EXPECT_TRUE(CreateWorld(world, inputs, random).Created);
+  // The first nest stands in the middle cell; move the second beside it.
+  world.Settings.AntsPerNest = static_cast<int16_t>(setup.Second.Ants);
+  world.CurCellX = static_cast<int16_t>(setup.Second.Column);
+  world.CurCellY = static_cast<int16_t>(setup.Second.Row);
+  EXPECT_EQ(AddNest(world, random), NestFounding::Founded);
+  EXPECT_NE(world.Nests[0].OdorCode, world.Nests[1].OdorCode);
+  // Attacked ants stay red while ants are not shown, so the run can tell that
+  // fights happened.
+  world.ShowAnts = 0;
+  world.Running = true;
+  return world;
+}
+
+void PrintTo(const DifferentialCase& setup, std::ostream* out) { *out << setup.Name; }
+
+class IndexedPhases : public ::testing::TestWithParam<DifferentialCase> {};
+
+TEST_P(IndexedPhases, MatchTheLiteralLoopsAfterEveryTick) {
+  const DifferentialCase& setup = GetParam();
+  World literal = MakeWorld(setup, 7);
+  World indexed = MakeWorld(setup, 7);
+  literal.LiteralPhases = true;
+  indexed.LiteralPhases = false;
+  ASSERT_EQ(testing::FirstDifference(literal, indexed), "");
+
+  SeededRandomSource literalRandom(11);
+  SeededRandomSource indexedRandom(11);
+  int ticksWithLoads = 0;
+  for (int tick = 1; tick <= setup.Ticks; ++tick) {
+    Timer1_Timer(literal, literalRandom, {});
+    Timer1_Timer(indexed, indexedRandom, {});
+    const std::string difference = testing::FirstDifference(literal, indexed);
+    ASSERT_EQ(difference, "") << "after tick " << tick;
+    ASSERT_EQ(literalRandom.Next(), indexedRandom.Next()) << "draws diverged at tick " << tick;
+
+    bool loaded = false;
+    for (const Nest& nest : literal.Nests) {
+      for (int i = 0; i < nest.AntCount; ++i) loaded = loaded || nest.Ants[i].Load > 0.0;
+    }
+    if (loaded) ++ticksWithLoads;
+  }
+
+  // The run has to exercise both phases: ants were attacked and food was taken.
+  int attacked = 0;
+  for (const Nest& nest : literal.Nests) {
+    for (int i = 0; i < nest.AntCount; ++i) attacked += nest.Ants[i].Colour == Rgb(255, 0, 0);
+  }
+  EXPECT_GT(attacked, 0);
+  EXPECT_GT(ticksWithLoads, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Worlds, IndexedPhases,
+    ::testing::Values(
+        // Two mortal colonies side by side on middling cells, food on a tenth of the
+        // cells: crowded nest cells, deaths, clearing and births.
+        DifferentialCase{"CrowdedTwoColonies", 30, "3", 60, 10, {15, 15, 90}, {17, 15, 90},
+                         2000},
+        // Ants 2.3 cells long on cells of 25 world units: reach and bodies span
+        // several cells and every cell is crowded after one ant.
+        DifferentialCase{"LargeAntsTinyCells", 80, "10", 100, 4, {40, 40, 70}, {42, 41, 70},
+                         2000}),
+    [](const ::testing::TestParamInfo<DifferentialCase>& parameter) {
+      return std::string(parameter.param.Name);
+    });
+
+// Ants whose heads lie far outside the world are bucketed at its edge and still met.
+TEST(IndexedFights, ReachAntsBeyondTheWorldsEdge) {
+  for (const bool literalPhases : {true, false}) {
+    World world = testing::EmptyWorld(10, 10);
+    world.Running = true;
+    world.LiteralPhases = literalPhases;
+    testing::AddBareNest(world, 10, 5, "1111000011110000");
+    testing::AddBareNest(world, 10, 6, "0000111100001111");
+    for (int i = 0; i < 3; ++i) testing::AddLivingAnt(world, 0, 1950.0, 900.0);
+    testing::AddLivingAnt(world, 1, 1951.0, 900.0);
+    // Then all four move far beyond the right edge, still counted in one cell (a
+    // crowded cell holds three or more).
+    for (Nest& nest : world.Nests) {
+      for (int i = 0; i < nest.AntCount; ++i) {
+        nest.Ants[i].HeadX += 5000.0;
+        nest.Ants[i].TailX += 5000.0;
+      }
+    }
+    ASSERT_EQ(world.Grid(10, 5).AntCount, 4);
+    SeededRandomSource random(1);
+    FightPhase(world, random);
+    EXPECT_EQ(world.Nests[1].Ants[0].Vitality, 1.0) << "literal " << literalPhases;
+    EXPECT_EQ(world.Nests[0].Ants[0].Vitality, 1.0) << "literal " << literalPhases;
+  }
+}
+
+}  // namespace
+}  // namespace ants
