@@ -18,6 +18,19 @@ bool FiniteAnt(const Ant& ant) {
          std::isfinite(ant.TailY);
 }
 
+BucketAnt Record(const Nest& nest, int n, int i) {
+  const Ant& ant = nest.Ants[i];
+  BucketAnt record;
+  record.HeadX = ant.HeadX;
+  record.HeadY = ant.HeadY;
+  record.TailX = ant.TailX;
+  record.TailY = ant.TailY;
+  record.ReachTerm = ant.Size / (i == 0 ? 8.0 : 5.0);
+  record.Code = nest.OdorCode;
+  record.Key = AntKey(n, i);
+  return record;
+}
+
 }  // namespace
 
 void AntBuckets::Build(const World& world, double reach) {
@@ -44,6 +57,7 @@ void AntBuckets::Build(const World& world, double reach) {
   }
   cellsPerSide = std::min(cellsPerSide, static_cast<double>(std::max(gridX, gridY)));
   side_ = cellsPerSide * cellSize;
+  perSide_ = 1.0 / side_;
   columns_ = static_cast<int>(std::ceil(gridX / cellsPerSide));
   rows_ = static_cast<int>(std::ceil(gridY / cellsPerSide));
 
@@ -64,7 +78,7 @@ void AntBuckets::Build(const World& world, double reach) {
         bucket = BucketColumn(ant.HeadX) * rows_ + BucketRow(ant.HeadY);
         ++start_[static_cast<std::size_t>(bucket) + 1];
       } else {
-        strays_.push_back(AntKey(n, i));
+        strays_.push_back(Record(nest, n, i));
       }
       bucketOf_[next++] = bucket;
     }
@@ -80,11 +94,24 @@ void AntBuckets::Build(const World& world, double reach) {
       if (!(nest.Ants[i].Vitality > 0.0)) continue;
       const int32_t bucket = bucketOf_[next++];
       if (bucket < 0) continue;
-      entries_[static_cast<std::size_t>(start_[bucket]++)] = AntKey(n, i);
+      entries_[static_cast<std::size_t>(start_[bucket]++)] = Record(nest, n, i);
     }
   }
   for (std::size_t b = buckets; b > 0; --b) start_[b] = start_[b - 1];
   start_[0] = 0;
+
+  codes_.resize(buckets);
+  mixed_.resize(buckets);
+  for (std::size_t b = 0; b < buckets; ++b) {
+    const int32_t begin = start_[b];
+    const int32_t end = start_[b + 1];
+    codes_[b] = begin < end ? entries_[begin].Code : OdorCodeValue();
+    uint8_t mixed = 0;
+    for (int32_t entry = begin + 1; entry < end && mixed == 0; ++entry) {
+      mixed = entries_[entry].Code == codes_[b] ? 0 : 1;
+    }
+    mixed_[b] = mixed;
+  }
 }
 
 }  // namespace ants

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "simulation/odor_code.h"
+
 namespace ants {
 
 struct World;
@@ -25,6 +27,18 @@ inline constexpr uint32_t AntKey(int nest, int ant) {
 inline constexpr int KeyNest(uint32_t key) { return static_cast<int>(key >> 16); }
 inline constexpr int KeyAnt(uint32_t key) { return static_cast<int>(key & 0xFFFFu); }
 
+// What a search reads of a bucketed ant, kept together so that a search walks one
+// array instead of reaching into every nest.
+struct BucketAnt {
+  double HeadX = 0.0;
+  double HeadY = 0.0;
+  double TailX = 0.0;
+  double TailY = 0.0;
+  double ReachTerm = 0.0;  // Size / 8 for a queen, Size / 5 for a worker (size units)
+  OdorCodeValue Code;      // its nest's code
+  uint32_t Key = 0;        // AntKey(nest, index)
+};
+
 class AntBuckets {
  public:
   // Buckets every living ant (Vitality > 0) by its head. `reach` is the farthest,
@@ -32,13 +46,22 @@ class AntBuckets {
   // that wide, so a search touches at most three buckets along each axis.
   void Build(const World& world, double reach);
 
-  // Calls visit(key) for every bucketed ant whose head may lie in the box
+  // Calls visit(ant) (a BucketAnt) for every bucketed ant whose head may lie in the box
   // [left, right] x [top, bottom] (world units): all ants of every bucket the box
   // touches, in no particular order across buckets. Ants whose positions are not
   // finite are visited by every search. A box that is not finite visits every ant.
   template <class Visit>
   void ForEachNear(double left, double top, double right, double bottom, Visit&& visit) const {
-    for (const uint32_t key : strays_) visit(key);
+    ForEachNear(left, top, right, bottom, nullptr, visit);
+  }
+
+  // The same, leaving out the buckets that hold only ants whose code is `*skipCode`
+  // (when not null): a search for enemies passes over the heart of its own colony.
+  // Ants of that code in other buckets are still visited.
+  template <class Visit>
+  void ForEachNear(double left, double top, double right, double bottom,
+                   const OdorCodeValue* skipCode, Visit&& visit) const {
+    for (const BucketAnt& ant : strays_) visit(ant);
     int firstColumn = 0, lastColumn = columns_ - 1, firstRow = 0, lastRow = rows_ - 1;
     if (std::isfinite(left) && std::isfinite(right) && std::isfinite(top) &&
         std::isfinite(bottom)) {
@@ -49,10 +72,11 @@ class AntBuckets {
     }
     for (int column = firstColumn; column <= lastColumn; ++column) {
       const int base = column * rows_;
-      const int32_t begin = start_[base + firstRow];
-      const int32_t end = start_[base + lastRow + 1];
-      // Buckets of one bucket column are adjacent, so a column's rows are one run.
-      for (int32_t entry = begin; entry < end; ++entry) visit(entries_[entry]);
+      for (int bucket = base + firstRow; bucket <= base + lastRow; ++bucket) {
+        if (skipCode != nullptr && !mixed_[bucket] && codes_[bucket] == *skipCode) continue;
+        const int32_t end = start_[bucket + 1];
+        for (int32_t entry = start_[bucket]; entry < end; ++entry) visit(entries_[entry]);
+      }
     }
   }
 
@@ -63,9 +87,10 @@ class AntBuckets {
 
  private:
   // The bucket of a world coordinate, clamped to the grid: a head beyond the edge
-  // goes into the edge bucket, and a search box clamped alike still reaches it.
-  int BucketColumn(double x) const { return Clamped(std::floor(x / side_), columns_); }
-  int BucketRow(double y) const { return Clamped(std::floor(y / side_), rows_); }
+  // goes into the edge bucket, and a search box clamped alike still reaches it. Only
+  // monotony matters here, so a product stands in for the division.
+  int BucketColumn(double x) const { return Clamped(std::floor(x * perSide_), columns_); }
+  int BucketRow(double y) const { return Clamped(std::floor(y * perSide_), rows_); }
   static int Clamped(double bucket, int count) {
     if (!(bucket > 0.0)) return 0;  // also NaN
     if (bucket >= count - 1) return count - 1;
@@ -73,12 +98,15 @@ class AntBuckets {
   }
 
   double side_ = 1.0;
+  double perSide_ = 1.0;  // 1 / side_
   int columns_ = 1;
   int rows_ = 1;
   std::vector<int32_t> start_;     // columns_ * rows_ + 1 offsets into entries_
-  std::vector<uint32_t> entries_;  // ant keys, bucket after bucket
-  std::vector<int32_t> bucketOf_;  // per bucketed ant during Build
-  std::vector<uint32_t> strays_;   // ants with a position that is not finite
+  std::vector<BucketAnt> entries_;  // bucket after bucket
+  std::vector<int32_t> bucketOf_;   // per bucketed ant during Build
+  std::vector<BucketAnt> strays_;   // ants with a position that is not finite
+  std::vector<OdorCodeValue> codes_;  // per bucket: the code of its first ant
+  std::vector<uint8_t> mixed_;        // per bucket: 1 when its ants' codes differ
 };
 
 // The scratch of the indexed phases, kept with the world between ticks. It holds no

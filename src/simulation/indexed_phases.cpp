@@ -44,7 +44,9 @@ FightBounds BoundsOf(const World& world) {
       const Ant& ant = nest.Ants[i];
       if (!(ant.Vitality > 0.0)) continue;
       const double term = ReachTerm(ant, i);
-      const double body = std::hypot(ant.HeadX - ant.TailX, ant.HeadY - ant.TailY);
+      const double bodyX = ant.HeadX - ant.TailX;
+      const double bodyY = ant.HeadY - ant.TailY;
+      const double body = std::sqrt(bodyX * bodyX + bodyY * bodyY);
       if (!std::isfinite(term) || !std::isfinite(body)) bounds.Unbounded = true;
       bounds.EnemyTerm = std::max(bounds.EnemyTerm, term);
       bounds.Body = std::max(bounds.Body, body);
@@ -69,6 +71,8 @@ void IndexedFightPhase(World& world) {
   index.Buckets.Build(world, FightRadius(world, bounds, bounds.EnemyTerm));
   index.BestEnemy.assign(static_cast<std::size_t>(world.NestCount), -1);
   index.TouchedNests.clear();
+  // The enemy as SegmentDistance reads it: only its head and tail.
+  Ant probe;
 
   for (int n = 0; n < world.NestCount; ++n) {
     for (int i = 0; i < world.Nests[n].AntCount; ++i) {
@@ -84,19 +88,21 @@ void IndexedFightPhase(World& world) {
       const double radius = FightRadius(world, bounds, attackerTerm);
       index.Buckets.ForEachNear(
           attacker.HeadX - radius, attacker.HeadY - radius, attacker.HeadX + radius,
-          attacker.HeadY + radius, [&](uint32_t key) {
-            const int m = KeyNest(key);
-            const int k = KeyAnt(key);
+          attacker.HeadY + radius, &nest.OdorCode, [&](const BucketAnt& near) {
+            if (near.Code == nest.OdorCode) return;  // itself and friends
+            const int m = KeyNest(near.Key);
+            const int k = KeyAnt(near.Key);
             int& best = index.BestEnemy[static_cast<std::size_t>(m)];
             if (best >= 0 && best <= k) return;
-            const Nest& enemyNest = world.Nests[m];
-            if (enemyNest.OdorCode == nest.OdorCode) return;  // itself and friends
-            const Ant& enemy = enemyNest.Ants[k];
-            const double reach = (attackerTerm + ReachTerm(enemy, k)) / 2.0;
+            const double reach = (attackerTerm + near.ReachTerm) / 2.0;
+            probe.TailX = near.TailX;
+            probe.TailY = near.TailY;
+            probe.HeadX = near.HeadX;
+            probe.HeadY = near.HeadY;
+            if (!(SegmentDistance(attacker, probe) * world.RefZoomX <= reach)) return;
             // An attack never kills, but the living are tested as the literal scan
             // tests them.
-            if (!(enemy.Vitality > 0.0)) return;
-            if (!(SegmentDistance(attacker, enemy) * world.RefZoomX <= reach)) return;
+            if (!(world.Nests[m].Ants[k].Vitality > 0.0)) return;
             if (best < 0) index.TouchedNests.push_back(m);
             best = k;
           });
@@ -140,9 +146,16 @@ void IndexedPickup(World& world, int food) {
     reachY = WithMargin(radius / world.RefZoomY, world.CellSize);
   }
   index.Candidates.clear();
-  index.Buckets.ForEachNear(centreX - reachX, centreY - reachY, centreX + reachX,
-                            centreY + reachY,
-                            [&](uint32_t key) { index.Candidates.push_back(key); });
+  const double left = centreX - reachX;
+  const double right = centreX + reachX;
+  const double top = centreY - reachY;
+  const double bottom = centreY + reachY;
+  index.Buckets.ForEachNear(left, top, right, bottom, [&](const BucketAnt& near) {
+    // Outside the box means outside the disc; a head that is not finite is kept
+    // for the exact test.
+    if (near.HeadX < left || near.HeadX > right || near.HeadY < top || near.HeadY > bottom) return;
+    index.Candidates.push_back(near.Key);
+  });
   std::sort(index.Candidates.begin(), index.Candidates.end());
 
   // The literal test, in nest order and index order, on the nearby ants only.

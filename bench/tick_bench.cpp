@@ -1,0 +1,336 @@
+// The tick benchmark: the real tick, headless, from a fixed seed, on the scenarios
+// of bench_worlds.cpp, simulation only and drawn into the Qt canvases; then the
+// creation of a world on the largest grid. One JSON line per scenario on stdout.
+//
+// Every scenario runs in a child process of its own, pinned to one processor, so
+// that its peak resident size is its own. Times are medians of per-tick wall times
+// over all runs of the measured window; every run starts from the same state.
+//
+//   velloran-bench [--scenario NAME]... [--skip-drawn] [--skip-literal]
+//   NAME: default, 2000, 32767, create (all four when none is given). The skip
+//   options leave a part out, to profile the others alone.
+
+#include <sched.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QGuiApplication>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench_worlds.h"
+#include "platform/qt_canvas.h"
+#include "simulation/colony_upkeep.h"
+#include "simulation/food_phase.h"
+#include "simulation/random_source.h"
+#include "simulation/tick.h"
+#include "simulation/world_creation.h"
+#include "views/drawing_passes.h"
+#include "views/null_canvas.h"
+#include "views/viewport.h"
+
+namespace ants::bench {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr uint64_t kSeed = 20261218;
+
+// The design sizes of the views at 96 DPI: picTerreno(0) is 6720 x 6045 twips and
+// picMapa(0) 2000 x 2000 twips, 15 twips to the pixel.
+constexpr int kTerrainWidthPixels = 448;
+constexpr int kTerrainHeightPixels = 403;
+constexpr int kMinimapPixels = 133;
+
+double Milliseconds(Clock::duration duration) {
+  return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0.0;
+  std::sort(values.begin(), values.end());
+  const std::size_t middle = values.size() / 2;
+  return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
+}
+
+// VmHWM: the most this process has held resident, in megabytes.
+double PeakResidentMegabytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+  }
+  return 0.0;
+}
+
+void PinToOneProcessor() {
+  const int processor = sched_getcpu();
+  if (processor < 0) return;
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  CPU_SET(processor, &set);
+  sched_setaffinity(0, sizeof(set), &set);
+}
+
+// The population message at exactly 2000 ants pauses the simulation, as the
+// window's message does after it is acknowledged. The driver then presses Play again
+// before the next tick, as a user who wants the run to go on would: the only effect
+// on the simulation is that no births run in the tick that paused.
+class PauseCounter final : public TickNotices {
+ public:
+  void PopulationLimitReached(World& world) override {
+    world.Running = !world.Running;
+    ++Pauses;
+  }
+  int Pauses = 0;
+};
+
+struct Run {
+  World State;
+  SeededRandomSource Random{kSeed};
+};
+
+struct WindowStats {
+  std::vector<double> TickMs;
+  int MinAnts = 1 << 30;
+  int MaxAnts = 0;
+  int Pauses = 0;
+};
+
+void TickOnce(Run& run, const TickHooks& hooks) {
+  if (!run.State.Running) run.State.Running = true;  // Play again after a pause
+  Timer1_Timer(run.State, run.Random, hooks);
+}
+
+// The Qt canvases at their design sizes, zoom factor 1, the view centred on the
+// world, traces shown and the information panel visible.
+struct DrawnViews {
+  QtCanvas Terrain{kTerrainUnitTwips};
+  QtCanvas Minimap{kMinimapUnitTwips};
+
+  DrawnViews() {
+    Terrain.Resize(QSize(kTerrainWidthPixels, kTerrainHeightPixels), 1.0, 96.0);
+    Terrain.FitScaleToImage();
+    Minimap.Resize(QSize(kMinimapPixels, kMinimapPixels), 1.0, 96.0);
+  }
+
+  void Prepare(World& world) {
+    world.ZoomX = world.ZoomY = 10.0;
+    world.ShowOdor = 1;
+    world.ShowAnts = 1;
+    Minimap.SetScale({world.MapScaleLeft, world.MapScaleTop, world.MapScaleWidth,
+                      world.MapScaleHeight});
+    Terrain.SetFontSize(FontSizeForZoom(world.ZoomX));
+    Terrain.SetFillStyle(FillStyle::Solid);
+    Minimap.SetFillStyle(FillStyle::Solid);
+  }
+};
+
+// Runs the window `spec.Repeats` times from `start`, timing each tick: simulation
+// only when `views` is null (no drawing; the cell pass still keeps the traces),
+// otherwise drawn into the Qt canvases.
+WindowStats MeasureWindow(const Run& start, const ScenarioSpec& spec, DrawnViews* views) {
+  WindowStats stats;
+  stats.TickMs.reserve(static_cast<std::size_t>(spec.Repeats) * spec.WindowTicks);
+  for (int repeat = 0; repeat < spec.Repeats; ++repeat) {
+    Run run = start;
+    PauseCounter notices;
+    TickHooks hooks;
+    hooks.Notices = &notices;
+    NullCanvas unusedTerrain;
+    Viewport viewport(run.State, views != nullptr ? static_cast<Canvas&>(views->Terrain)
+                                                  : static_cast<Canvas&>(unusedTerrain));
+    std::unique_ptr<TerrainPainter> painter;
+    if (views != nullptr) {
+      views->Prepare(run.State);
+      viewport.SetScrollRanges();
+      viewport.ScrollToPoint(run.State.MapScaleWidth / 2.0, run.State.MapScaleHeight / 2.0);
+      viewport.HScroll1_Change();
+      viewport.VScroll1_Change();
+      painter = std::make_unique<TerrainPainter>(views->Terrain, views->Minimap, viewport);
+      painter->SetPanelVisible(true);
+      hooks.Drawing = painter.get();
+    }
+    for (int tick = 0; tick < spec.WindowTicks; ++tick) {
+      stats.MinAnts = std::min<int>(stats.MinAnts, run.State.Population);
+      stats.MaxAnts = std::max<int>(stats.MaxAnts, run.State.Population);
+      const Clock::time_point begin = Clock::now();
+      TickOnce(run, hooks);
+      if (views != nullptr) {
+        // What the window shows at the end of the tick: the finished images.
+        views->Terrain.Image();
+        views->Minimap.Image();
+      }
+      stats.TickMs.push_back(Milliseconds(Clock::now() - begin));
+    }
+    stats.Pauses += notices.Pauses;
+  }
+  return stats;
+}
+
+// The fight and food phases of one tick, timed, in the tick's order (upkeep between
+// them untimed), on a copy of `state` with the given form of the loops.
+double PhaseMilliseconds(const Run& state, bool literal) {
+  Run run = state;
+  run.State.LiteralPhases = literal;
+  if (!run.State.Running) run.State.Running = true;
+  run.Random.Reseed();
+  const Clock::time_point fightBegin = Clock::now();
+  FightPhase(run.State, run.Random);
+  const Clock::duration fight = Clock::now() - fightBegin;
+  UpkeepPhase(run.State, run.Random);
+  const Clock::time_point foodBegin = Clock::now();
+  FoodPhase(run.State, run.Random, nullptr);
+  const Clock::duration food = Clock::now() - foodBegin;
+  return Milliseconds(fight + food);
+}
+
+// Literal over indexed: both forms timed on the same states, spread over the window.
+double LiteralOverIndexed(const Run& start, const ScenarioSpec& spec) {
+  Run cursor = start;
+  PauseCounter notices;
+  TickHooks hooks;
+  hooks.Notices = &notices;
+  const int stride = std::max(1, spec.WindowTicks / std::max(1, spec.LiteralSamples));
+  double literal = 0.0;
+  double indexed = 0.0;
+  for (int sample = 0; sample < spec.LiteralSamples; ++sample) {
+    literal += PhaseMilliseconds(cursor, true);
+    indexed += PhaseMilliseconds(cursor, false);
+    for (int tick = 0; tick < stride; ++tick) TickOnce(cursor, hooks);
+  }
+  return indexed > 0.0 ? literal / indexed : 0.0;
+}
+
+// Enemies attacked in one fight phase: the ants turned red, counted on a copy.
+int AttacksInOneTick(const Run& state) {
+  Run run = state;
+  for (Nest& nest : run.State.Nests) {
+    for (Ant& ant : nest.Ants) ant.Colour = nest.Colour;
+  }
+  FightPhase(run.State, run.Random);
+  int attacked = 0;
+  for (const Nest& nest : run.State.Nests) {
+    for (int i = 0; i < nest.AntCount; ++i) attacked += nest.Ants[i].Colour == Rgb(255, 0, 0);
+  }
+  return attacked;
+}
+
+// Parts left out for profiling one part alone.
+struct Options {
+  bool SkipDrawn = false;
+  bool SkipLiteral = false;
+};
+
+void RunScenario(const ScenarioSpec& spec, const Options& options) {
+  Run start;
+  start.State = BuildWorld(spec, start.Random);
+  start.State.Running = true;
+  PauseCounter warmupNotices;
+  TickHooks warmupHooks;
+  warmupHooks.Notices = &warmupNotices;
+  for (int tick = 0; tick < spec.WarmupTicks; ++tick) TickOnce(start, warmupHooks);
+
+  const WindowStats simulated = MeasureWindow(start, spec, nullptr);
+  WindowStats drawn;
+  if (!options.SkipDrawn) {
+    DrawnViews views;
+    drawn = MeasureWindow(start, spec, &views);
+  }
+  const double ratio = options.SkipLiteral ? 0.0 : LiteralOverIndexed(start, spec);
+  const int attacks = AttacksInOneTick(start);
+
+  std::printf(
+      "{\"scenario\":\"%s\",\"ants\":%d,\"ticks\":%d,\"sim_ms_per_tick\":%.3f,"
+      "\"drawn_ms_per_tick\":%.3f,\"literal_over_indexed\":%.1f,\"peak_rss_mb\":%.1f,"
+      "\"ants_min\":%d,\"ants_max\":%d,\"repeats\":%d,\"warmup_ticks\":%d,"
+      "\"pauses_at_2000\":%d,\"attacks_at_start\":%d,\"food_sources\":%d}\n",
+      spec.Name.c_str(), static_cast<int>(start.State.Population), spec.WindowTicks,
+      Median(simulated.TickMs), Median(drawn.TickMs), ratio, PeakResidentMegabytes(),
+      std::min(simulated.MinAnts, drawn.MinAnts), std::max(simulated.MaxAnts, drawn.MaxAnts),
+      spec.Repeats, spec.WarmupTicks, simulated.Pauses + drawn.Pauses, attacks,
+      static_cast<int>(start.State.FoodCount));
+}
+
+// A new world on the largest grid the New command accepts, 2048 x 2048.
+void RunCreate() {
+  std::vector<double> times;
+  for (int repeat = 0; repeat < 3; ++repeat) {
+    World world;
+    LoadStartupState(world);
+    SeededRandomSource random(kSeed);
+    NewWorldInputs inputs;
+    inputs.GridDimXText = inputs.GridDimYText = "2048";
+    const Clock::time_point begin = Clock::now();
+    const NewWorldResult result = CreateWorld(world, inputs, random);
+    times.push_back(Milliseconds(Clock::now() - begin));
+    if (!result.Created) std::fprintf(stderr, "the 2048 x 2048 world was refused\n");
+  }
+  std::printf("{\"scenario\":\"create\",\"grid\":2048,\"create_ms\":%.1f,\"peak_rss_mb\":%.1f}\n",
+              Median(times), PeakResidentMegabytes());
+}
+
+int RunInChild(const std::string& name, const Options& options, int argc, char** argv) {
+  std::fflush(stdout);
+  const pid_t child = fork();
+  if (child < 0) return 1;
+  if (child == 0) {
+    PinToOneProcessor();
+    int status = 0;
+    if (name == "create") {
+      RunCreate();
+    } else {
+      // The canvases need a Qt application; the offscreen platform needs no display.
+      if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+      QGuiApplication application(argc, argv);
+      status = 2;
+      for (const ScenarioSpec& spec : Scenarios()) {
+        if (spec.Name != name) continue;
+        RunScenario(spec, options);
+        status = 0;
+      }
+      if (status != 0) std::fprintf(stderr, "unknown scenario %s\n", name.c_str());
+    }
+    std::fflush(stdout);
+    _exit(status);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
+
+}  // namespace
+
+}  // namespace ants::bench
+
+int main(int argc, char** argv) {
+  std::vector<std::string> names;
+  ants::bench::Options options;
+  for (int index = 1; index < argc; ++index) {
+    if (std::strcmp(argv[index], "--scenario") == 0 && index + 1 < argc) {
+      names.emplace_back(argv[++index]);
+    } else if (std::strcmp(argv[index], "--skip-drawn") == 0) {
+      options.SkipDrawn = true;
+    } else if (std::strcmp(argv[index], "--skip-literal") == 0) {
+      options.SkipLiteral = true;
+    } else {
+      std::fprintf(stderr,
+                   "usage: %s [--scenario default|2000|32767|create]... [--skip-drawn] "
+                   "[--skip-literal]\n",
+                   argv[0]);
+      return 2;
+    }
+  }
+  if (names.empty()) names = {"default", "2000", "32767", "create"};
+  int failures = 0;
+  for (const std::string& name : names) failures += ants::bench::RunInChild(name, options, argc, argv) != 0;
+  return failures == 0 ? 0 : 1;
+}
