@@ -327,6 +327,7 @@ void frmAntsSimulator::CreateMenus() {
   connect(mnuFileExit_, &QAction::triggered, this, &frmAntsSimulator::mnuFileExit_Click);
   connect(mnuOptions_, &QAction::triggered, this, &frmAntsSimulator::mnuOptions_Click);
   connect(mnuHelpAbout_, &QAction::triggered, this, &frmAntsSimulator::mnuHelpAbout_Click);
+  CreateRunCommands();
   // The check mark flips first (by the menu or by mnuButtons_Click); the rest of the
   // command follows the new mark.
   connect(mnuButtons_, &QAction::toggled, this, [this](bool checked) {
@@ -533,6 +534,7 @@ void frmAntsSimulator::mnuFileNew_Click() {
     messageBox_(QString::fromStdString(result.Message));
     return;
   }
+  statistics_.Clear();
   Timer1_.start();
 }
 
@@ -696,7 +698,7 @@ void frmAntsSimulator::Timer1_Timer() {
   if (inTick_) return;
   inTick_ = true;
   const TickHooks hooks{painter_.get(), holdActions_.get(), populationNotice_.get()};
-  ants::Timer1_Timer(world_, random_, hooks);
+  RunTimerTicks(hooks);
   inTick_ = false;
   AfterTick();
 }
@@ -748,6 +750,7 @@ QPointF ScalePoint(const Canvas& canvas, const QWidget* widget, QPointF position
 
 bool frmAntsSimulator::TerrainMouse(QEvent* event, QWidget* widget) {
   const QEvent::Type type = event->type();
+  if (type == QEvent::Wheel) return TerrainWheel(static_cast<QWheelEvent*>(event));
   if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
       type != QEvent::MouseButtonRelease) {
     return false;

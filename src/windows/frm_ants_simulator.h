@@ -16,9 +16,11 @@
 
 #include "editing/tool_hold_actions.h"
 #include "simulation/random_source.h"
+#include "simulation/run_speed.h"
 #include "simulation/tick_hooks.h"
 #include "simulation/world.h"
 #include "simulation/world_creation.h"
+#include "views/colony_statistics.h"
 #include "views/drawing_passes.h"
 #include "views/viewport.h"
 #include "windows/button_pictures.h"
@@ -31,8 +33,11 @@ class QLabel;
 class QMenu;
 class QScrollBar;
 class QToolButton;
+class QWheelEvent;
 
 namespace ants {
+
+class frmStatistics;
 
 class frmAntsSimulator : public QMainWindow {
   Q_OBJECT
@@ -92,6 +97,15 @@ class frmAntsSimulator : public QMainWindow {
   // One tick of Timer1; never runs inside itself.
   void Timer1_Timer();
 
+  // Beyond the design (frm_ants_simulator_run.cpp): View > Statistics..., a single
+  // step while paused, and the run speed, 1, 2, 4 or 8 ticks per timer tick.
+  void mnuStatistics_Click();
+  void mnuStep_Click();
+  void SetRunSpeed(int ticksPerTimerTick);
+  int RunSpeed() const { return runSpeed_; }
+  const ColonyStatistics& Statistics() const { return statistics_; }
+  frmStatistics* StatisticsWindow() const { return frmStatistics_; }
+
   // Start-up and the layout rule.
   void Form_Load();
   void LoadDefaults();
@@ -124,6 +138,10 @@ class frmAntsSimulator : public QMainWindow {
   bool TerrainMouse(QEvent* event, QWidget* widget);
   bool MapMouse(QEvent* event, QWidget* widget);
   void AfterTick();
+  // The run commands' menu items and keys, and the wheel over the terrain view.
+  void CreateRunCommands();
+  void RunTimerTicks(const TickHooks& hooks);
+  bool TerrainWheel(QWheelEvent* event);
 
   RandomSource& random_;
   World world_;
@@ -183,6 +201,13 @@ class frmAntsSimulator : public QMainWindow {
   std::function<void()> defaultsDialog_;
   std::function<void()> optionsCloser_;
   std::function<void(const QString&)> messageBox_;
+
+  ColonyStatistics statistics_;
+  frmStatistics* frmStatistics_ = nullptr;  // created when first shown; a child window
+  int runSpeed_ = 1;
+  bool stepRequested_ = false;  // the next run of the timer's handler is a single step
+  int wheelRemainder_ = 0;  // eighths of a degree not yet turned into a zoom step
+  std::array<QAction*, 4> mnuSpeed_{};
 };
 
 }  // namespace ants

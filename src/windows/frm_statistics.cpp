@@ -1,0 +1,209 @@
+#include "windows/frm_statistics.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QLineSeries>
+#include <QList>
+#include <QPainter>
+#include <QPen>
+#include <QPointF>
+#include <QVBoxLayout>
+#include <QValueAxis>
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+namespace ants {
+
+namespace {
+
+constexpr int kRefreshIntervalMs = 250;
+
+const QColor kTotalColour(0, 0, 0);
+const QColor kTerrainFoodColour(0, 150, 0);  // the food tool's colour
+const QColor kCarriedFoodColour(200, 120, 0);
+
+QColor NestColour(double packed) {
+  const auto value = static_cast<uint32_t>(packed);
+  return QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
+                static_cast<int>((value >> 16) & 0xFF));
+}
+
+// A round upper bound above `largest`, so the axis does not jitter with every sample.
+double NiceCeiling(double largest) {
+  if (!(largest > 0.0)) return 1.0;
+  const double magnitude = std::pow(10.0, std::floor(std::log10(largest)));
+  for (double step : {1.0, 2.0, 2.5, 5.0, 10.0}) {
+    if (largest <= step * magnitude) return step * magnitude;
+  }
+  return 10.0 * magnitude;
+}
+
+QChart* MakeChart(const QString& title) {
+  auto* chart = new QChart();
+  chart->setTitle(title);
+  chart->legend()->setAlignment(Qt::AlignRight);
+  chart->setMargins(QMargins(4, 4, 4, 4));
+  return chart;
+}
+
+}  // namespace
+
+frmStatistics::frmStatistics(const ColonyStatistics& statistics, QWidget* parent)
+    : QWidget(parent, Qt::Window), statistics_(statistics) {
+  setObjectName("frmStatistics");
+  setWindowTitle("Statistics");
+
+  populationChart_ = MakeChart("Ants");
+  foodChart_ = MakeChart("Food");
+  for (auto [chart, axes, amountTitle] :
+       {std::tuple{populationChart_, &populationAxes_, "ants"},
+        std::tuple{foodChart_, &foodAxes_, "square size units"}}) {
+    axes->Ticks = new QValueAxis();
+    axes->Ticks->setTitleText("running ticks");
+    axes->Ticks->setLabelFormat("%d");
+    axes->Amount = new QValueAxis();
+    axes->Amount->setTitleText(amountTitle);
+    axes->Amount->setLabelFormat("%g");
+    chart->addAxis(axes->Ticks, Qt::AlignBottom);
+    chart->addAxis(axes->Amount, Qt::AlignLeft);
+  }
+  totalPopulation_ = AddSeries(populationChart_, populationAxes_, "All colonies", kTotalColour);
+  terrainFood_ = AddSeries(foodChart_, foodAxes_, "On the terrain", kTerrainFoodColour);
+  carriedFood_ = AddSeries(foodChart_, foodAxes_, "Being carried", kCarriedFoodColour);
+
+  populationView_ = new QChartView(populationChart_, this);
+  populationView_->setObjectName("chartPopulation");
+  foodView_ = new QChartView(foodChart_, this);
+  foodView_->setObjectName("chartFood");
+  auto* layout = new QVBoxLayout(this);
+  for (QChartView* view : {populationView_, foodView_}) {
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setMinimumSize(480, 240);
+    layout->addWidget(view);
+  }
+  resize(720, 640);
+
+  refreshTimer_.setInterval(kRefreshIntervalMs);
+  connect(&refreshTimer_, &QTimer::timeout, this, &frmStatistics::Refresh);
+}
+
+frmStatistics::~frmStatistics() = default;
+
+QLineSeries* frmStatistics::AddSeries(QChart* chart, const Axes& axes, const QString& name,
+                                      const QColor& colour) {
+  auto* series = new QLineSeries();
+  series->setName(name);
+  QPen pen(colour);
+  pen.setWidthF(2.0);
+  series->setPen(pen);
+  chart->addSeries(series);
+  series->attachAxis(axes.Ticks);
+  series->attachAxis(axes.Amount);
+  return series;
+}
+
+frmStatistics::ColonyLines& frmStatistics::LinesOf(const ColonyHistory& colony) {
+  for (ColonyLines& lines : colonyLines_) {
+    if (lines.Number == colony.Number) return lines;
+  }
+  const QString name = QString("Colony %1").arg(colony.Number);
+  const QColor colour = NestColour(colony.Colour);
+  ColonyLines lines;
+  lines.Number = colony.Number;
+  lines.Population = AddSeries(populationChart_, populationAxes_, name, colour);
+  lines.FoodStock = AddSeries(foodChart_, foodAxes_, name + " stock", colour);
+  // The stock lines are dashed, so they stand apart from the world's own lines.
+  QPen pen = lines.FoodStock->pen();
+  pen.setStyle(Qt::DashLine);
+  lines.FoodStock->setPen(pen);
+  colonyLines_.push_back(lines);
+  return colonyLines_.back();
+}
+
+void frmStatistics::DropLinesOfForgottenColonies() {
+  const std::vector<ColonyHistory>& colonies = statistics_.Colonies();
+  const auto forgotten = [&colonies](const ColonyLines& lines) {
+    return std::none_of(colonies.begin(), colonies.end(), [&lines](const ColonyHistory& colony) {
+      return colony.Number == lines.Number;
+    });
+  };
+  for (ColonyLines& lines : colonyLines_) {
+    if (!forgotten(lines)) continue;
+    populationChart_->removeSeries(lines.Population);
+    foodChart_->removeSeries(lines.FoodStock);
+    delete lines.Population;
+    delete lines.FoodStock;
+  }
+  colonyLines_.erase(std::remove_if(colonyLines_.begin(), colonyLines_.end(), forgotten),
+                     colonyLines_.end());
+}
+
+void frmStatistics::Refresh() {
+  if (statistics_.Revision() == shownRevision_) return;
+  shownRevision_ = statistics_.Revision();
+  DropLinesOfForgottenColonies();
+
+  const SampleRing<WorldSample>& samples = statistics_.WorldSamples();
+  const std::size_t count = samples.Size();
+  QList<QPointF> total, terrain, carried;
+  total.reserve(static_cast<qsizetype>(count));
+  terrain.reserve(static_cast<qsizetype>(count));
+  carried.reserve(static_cast<qsizetype>(count));
+  double mostAnts = 0.0;
+  double mostFood = 0.0;
+  for (std::size_t index = 0; index < count; ++index) {
+    const WorldSample& sample = samples.At(index);
+    const auto tick = static_cast<double>(sample.Tick);
+    total.append({tick, static_cast<double>(sample.Population)});
+    terrain.append({tick, sample.TerrainFood});
+    carried.append({tick, sample.CarriedFood});
+    mostAnts = std::max(mostAnts, static_cast<double>(sample.Population));
+    mostFood = std::max({mostFood, sample.TerrainFood, sample.CarriedFood});
+  }
+  totalPopulation_->replace(total);
+  terrainFood_->replace(terrain);
+  carriedFood_->replace(carried);
+
+  const int64_t oldest = count > 0 ? samples.At(0).Tick : 0;
+  for (const ColonyHistory& colony : statistics_.Colonies()) {
+    ColonyLines& lines = LinesOf(colony);
+    // A dead colony's oldest samples may lie before the history kept for the world.
+    const int64_t first = colony.FirstTick();
+    const std::size_t skip = first < oldest ? static_cast<std::size_t>(oldest - first) : 0;
+    QList<QPointF> population, stock;
+    const std::size_t kept = colony.Samples.Size();
+    population.reserve(static_cast<qsizetype>(kept - std::min(skip, kept)));
+    stock.reserve(static_cast<qsizetype>(kept - std::min(skip, kept)));
+    for (std::size_t index = skip; index < kept; ++index) {
+      const ColonySample& sample = colony.Samples.At(index);
+      const auto tick = static_cast<double>(first + static_cast<int64_t>(index));
+      population.append({tick, sample.Population});
+      stock.append({tick, sample.FoodStock});
+      mostFood = std::max(mostFood, static_cast<double>(sample.FoodStock));
+    }
+    lines.Population->replace(population);
+    lines.FoodStock->replace(stock);
+  }
+
+  const int64_t newest = count > 0 ? samples.At(count - 1).Tick : 0;
+  for (const Axes* axes : {&populationAxes_, &foodAxes_}) {
+    axes->Ticks->setRange(static_cast<double>(oldest),
+                          static_cast<double>(std::max(newest, oldest + 10)));
+  }
+  populationAxes_.Amount->setRange(0.0, NiceCeiling(mostAnts));
+  foodAxes_.Amount->setRange(0.0, NiceCeiling(mostFood));
+}
+
+void frmStatistics::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  Refresh();
+  refreshTimer_.start();
+}
+
+void frmStatistics::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  refreshTimer_.stop();
+}
+
+}  // namespace ants

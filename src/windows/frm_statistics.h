@@ -1,0 +1,71 @@
+#pragma once
+// View > Statistics...: a window beside the main window with two live charts drawn
+// from the ColonyStatistics history. The upper chart shows the ants of each colony,
+// in its nest's colour, and of the whole world; the lower one the food in each
+// nest's stock, on the terrain and being carried. While shown it redraws four times
+// a second when the history has changed; hidden it costs nothing.
+
+#include <QTimer>
+#include <QWidget>
+#include <cstdint>
+#include <vector>
+
+#include "views/colony_statistics.h"
+
+class QChart;
+class QChartView;
+class QLineSeries;
+class QValueAxis;
+
+namespace ants {
+
+class frmStatistics final : public QWidget {
+  Q_OBJECT
+
+ public:
+  // `statistics` must outlive the window.
+  frmStatistics(const ColonyStatistics& statistics, QWidget* parent = nullptr);
+  ~frmStatistics() override;
+
+  // Brings the charts up to date with the history, if it changed since last time.
+  void Refresh();
+
+  QChart* PopulationChart() const { return populationChart_; }
+  QChart* FoodChart() const { return foodChart_; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
+ private:
+  struct ColonyLines {
+    int Number = 0;
+    QLineSeries* Population = nullptr;
+    QLineSeries* FoodStock = nullptr;
+  };
+  struct Axes {
+    QValueAxis* Ticks = nullptr;
+    QValueAxis* Amount = nullptr;
+  };
+
+  QLineSeries* AddSeries(QChart* chart, const Axes& axes, const QString& name,
+                         const QColor& colour);
+  ColonyLines& LinesOf(const ColonyHistory& colony);
+  void DropLinesOfForgottenColonies();
+
+  const ColonyStatistics& statistics_;
+  uint64_t shownRevision_ = UINT64_MAX;
+  QTimer refreshTimer_;
+  QChart* populationChart_ = nullptr;
+  QChart* foodChart_ = nullptr;
+  QChartView* populationView_ = nullptr;
+  QChartView* foodView_ = nullptr;
+  Axes populationAxes_;
+  Axes foodAxes_;
+  QLineSeries* totalPopulation_ = nullptr;
+  QLineSeries* terrainFood_ = nullptr;
+  QLineSeries* carriedFood_ = nullptr;
+  std::vector<ColonyLines> colonyLines_;
+};
+
+}  // namespace ants

@@ -1,0 +1,166 @@
+#include "views/colony_statistics.h"
+
+#include <gtest/gtest.h>
+
+#include "simulation/random_source.h"
+#include "simulation/world_creation.h"
+#include "support/small_world.h"
+
+namespace ants {
+namespace {
+
+const char* const kCodeA = "1010101010101010";
+const char* const kCodeB = "0110011001100110";
+
+const ColonySample& Latest(const ColonyHistory& colony) {
+  return colony.Samples.At(colony.Samples.Size() - 1);
+}
+
+// Two colonies on a 5 x 5 grid: A with three living ants and a corpse, B with two,
+// some of them loaded, and two heaps of food.
+World TwoColonies() {
+  World world = testing::EmptyWorld(5, 5);
+  const int a = testing::AddBareNest(world, 2, 2, kCodeA);
+  const int b = testing::AddBareNest(world, 4, 4, kCodeB);
+  world.Nests[b].Colour = Rgb(10, 20, 30);
+  for (int i = 0; i < 3; ++i) testing::AddLivingAnt(world, a, 500.0, 500.0);
+  testing::AddLivingAnt(world, a, 500.0, 500.0, 0.0);
+  world.Nests[a].Ants[1].Load = 5.0;
+  world.Nests[a].Ants[3].Load = 100.0;  // a corpse carries nothing that counts
+  for (int i = 0; i < 2; ++i) testing::AddLivingAnt(world, b, 1700.0, 1700.0);
+  world.Nests[b].Ants[1].Load = 2.0;
+  world.Nests[a].FoodStock = 7.0;
+  world.Nests[b].FoodStock = 1.0;
+  world.Foods.assign(3, FoodSource{});
+  world.Foods[0].Amount = 100.0;
+  world.Foods[1].Amount = 50.0;
+  world.FoodCount = 2;
+  return world;
+}
+
+// Removes a nest the way colony upkeep does: the last record moves into its slot.
+void RemoveNest(World& world, int index) {
+  for (int i = 0; i < world.Nests[index].AntCount; ++i) {
+    if (world.Nests[index].Ants[i].Vitality > 0.0) --world.Population;
+  }
+  world.Nests[index] = world.Nests[world.NestCount - 1];
+  world.Nests.pop_back();
+  --world.NestCount;
+}
+
+TEST(ColonyStatistics, SamplesEachColonyAndTheWorld) {
+  World world = TwoColonies();
+  ColonyStatistics statistics;
+  statistics.Sample(world);
+
+  ASSERT_EQ(statistics.WorldSamples().Size(), 1u);
+  const WorldSample& sample = statistics.WorldSamples().At(0);
+  EXPECT_EQ(sample.Tick, 1);
+  EXPECT_EQ(sample.Population, 5);
+  EXPECT_DOUBLE_EQ(sample.TerrainFood, 150.0);
+  EXPECT_DOUBLE_EQ(sample.CarriedFood, 7.0);
+
+  const std::vector<ColonyHistory>& colonies = statistics.Colonies();
+  ASSERT_EQ(colonies.size(), 2u);
+  EXPECT_EQ(colonies[0].Number, 1);
+  EXPECT_EQ(Latest(colonies[0]).Population, 3.0f);
+  EXPECT_EQ(Latest(colonies[0]).FoodStock, 7.0f);
+  EXPECT_EQ(colonies[1].Number, 2);
+  EXPECT_EQ(Latest(colonies[1]).Population, 2.0f);
+  EXPECT_EQ(Latest(colonies[1]).FoodStock, 1.0f);
+  EXPECT_EQ(colonies[1].Colour, Rgb(10, 20, 30));
+}
+
+TEST(ColonyStatistics, ColoniesKeepTheirLinesWhenTheNestListMoves) {
+  World world = TwoColonies();
+  ColonyStatistics statistics;
+  statistics.Sample(world);
+  // A dies; B's record moves into slot 0 and must go on with B's line.
+  RemoveNest(world, 0);
+  world.Nests[0].FoodStock = 4.0;
+  statistics.Sample(world);
+
+  const std::vector<ColonyHistory>& colonies = statistics.Colonies();
+  ASSERT_EQ(colonies.size(), 2u);
+  EXPECT_FALSE(colonies[0].Alive);
+  EXPECT_EQ(colonies[0].Samples.Size(), 1u);  // A's line ends where A died
+  EXPECT_EQ(colonies[0].LastTick, 1);
+  EXPECT_TRUE(colonies[1].Alive);
+  ASSERT_EQ(colonies[1].Samples.Size(), 2u);
+  EXPECT_EQ(colonies[1].FirstTick(), 1);
+  EXPECT_EQ(Latest(colonies[1]).FoodStock, 4.0f);
+  EXPECT_EQ(statistics.WorldSamples().At(1).Population, 2);
+
+  // A new nest on A's cell, even with A's code, is a new colony with a line of its own.
+  statistics.Sample(world);
+  testing::AddBareNest(world, 2, 2, kCodeA);
+  statistics.Sample(world);
+  ASSERT_EQ(statistics.Colonies().size(), 3u);
+  EXPECT_EQ(statistics.Colonies()[2].Number, 3);
+  EXPECT_EQ(statistics.Colonies()[2].FirstTick(), 4);
+  EXPECT_EQ(statistics.Colonies()[1].Samples.Size(), 4u);
+}
+
+TEST(ColonyStatistics, HistoryIsBoundedAndForgetsDeadColoniesWithIt) {
+  World world = TwoColonies();
+  ColonyStatistics statistics;
+  const auto length = static_cast<int>(ColonyStatistics::kHistoryLength);
+  for (int tick = 0; tick < length + 5; ++tick) statistics.Sample(world);
+  EXPECT_EQ(statistics.WorldSamples().Size(), ColonyStatistics::kHistoryLength);
+  EXPECT_EQ(statistics.WorldSamples().At(0).Tick, 6);
+  EXPECT_EQ(statistics.Colonies()[0].Samples.Size(), ColonyStatistics::kHistoryLength);
+  EXPECT_EQ(statistics.Colonies()[0].FirstTick(), 6);
+
+  // A dies at tick length + 5; its line stays until that tick leaves the history.
+  RemoveNest(world, 0);
+  for (int tick = 0; tick < length - 1; ++tick) statistics.Sample(world);
+  EXPECT_EQ(statistics.Colonies().size(), 2u);
+  statistics.Sample(world);
+  ASSERT_EQ(statistics.Colonies().size(), 1u);
+  EXPECT_EQ(statistics.Colonies()[0].Number, 2);
+  EXPECT_TRUE(statistics.Colonies()[0].Alive);
+}
+
+TEST(ColonyStatistics, ClearStartsAgainFromTheFirstTick) {
+  World world = TwoColonies();
+  ColonyStatistics statistics;
+  statistics.Sample(world);
+  const uint64_t revision = statistics.Revision();
+  statistics.Clear();
+  EXPECT_GT(statistics.Revision(), revision);
+  EXPECT_EQ(statistics.WorldSamples().Size(), 0u);
+  EXPECT_TRUE(statistics.Colonies().empty());
+  statistics.Sample(world);
+  EXPECT_EQ(statistics.WorldSamples().At(0).Tick, 1);
+  EXPECT_EQ(statistics.Colonies()[0].Number, 1);
+}
+
+TEST(ColonyStatistics, FollowsARunningWorldTickByTick) {
+  World world;
+  LoadStartupState(world);
+  SeededRandomSource random(17);
+  ASSERT_TRUE(CreateWorld(world, NewWorldInputs{}, random).Created);
+  world.Running = true;
+  ColonyStatistics statistics;
+  const int founders = world.Population;
+  int tick = 1;
+  // Until food has come home and become an ant, so the lines have risen.
+  for (; tick <= 3000 && world.Population <= founders; ++tick) {
+    RunTimerTick(world, random, {}, 1, nullptr, &statistics);
+    const WorldSample& sample = statistics.WorldSamples().At(statistics.WorldSamples().Size() - 1);
+    ASSERT_EQ(sample.Tick, tick);
+    ASSERT_EQ(sample.Population, world.Population);
+    float colonyAnts = 0.0f;
+    for (const ColonyHistory& colony : statistics.Colonies()) {
+      if (colony.Alive) colonyAnts += Latest(colony).Population;
+    }
+    ASSERT_EQ(colonyAnts, static_cast<float>(world.Population)) << "tick " << tick;
+    const ColonyHistory& first = statistics.Colonies()[0];
+    ASSERT_EQ(Latest(first).FoodStock, static_cast<float>(world.Nests[0].FoodStock));
+  }
+  EXPECT_GT(statistics.WorldSamples().At(statistics.WorldSamples().Size() - 1).Population,
+            founders);
+}
+
+}  // namespace
+}  // namespace ants

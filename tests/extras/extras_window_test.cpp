@@ -1,0 +1,247 @@
+// The main window's additions, offscreen: the statistics window's charts, a single
+// step, the run speed, and the keys and the wheel.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QChart>
+#include <QLineSeries>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolButton>
+#include <QWheelEvent>
+#include <memory>
+#include <string>
+
+#include "null_picture_box.h"
+#include "support/world_snapshot.h"
+#include "windows/frm_ants_simulator.h"
+#include "windows/frm_statistics.h"
+
+namespace ants {
+namespace {
+
+// A main window with a simulation source of its own, fixed by the seed.
+struct Simulator {
+  explicit Simulator(uint64_t seed) : random(seed) {
+    window = std::make_unique<frmAntsSimulator>(pictures, random);
+    window->SetMessageBox([](const QString&) {});
+    window->show();
+    QApplication::processEvents();
+  }
+  World& world() { return window->CurrentWorld(); }
+  QAction* Action(const char* name) const {
+    auto* action = window->findChild<QAction*>(name);
+    EXPECT_NE(action, nullptr) << name;
+    return action;
+  }
+  QToolButton* Button(const char* name) const {
+    auto* button = window->findChild<QToolButton*>(name);
+    EXPECT_NE(button, nullptr) << name;
+    return button;
+  }
+  void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const {
+    QApplication::setActiveWindow(window.get());
+    QTest::keyClick(window.get(), static_cast<Qt::Key>(key), modifiers);
+  }
+  void Wheel(int eighthsOfDegree) const {
+    QWidget* view = window->findChild<QWidget*>("picTerreno_0");
+    const QPointF centre(view->width() / 2.0, view->height() / 2.0);
+    QWheelEvent event(centre, view->mapToGlobal(centre), QPoint(), QPoint(0, eighthsOfDegree),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view, &event);
+  }
+  // A new world, playing.
+  void StartRunning() {
+    window->mnuFileNew_Click();
+    window->btnStop_Click();
+  }
+  void Ticks(int count) {
+    for (int tick = 0; tick < count; ++tick) window->Timer1_Timer();
+  }
+
+  testing::NullPictureBoxFactory pictures;
+  SeededRandomSource random;
+  std::unique_ptr<frmAntsSimulator> window;
+};
+
+QLineSeries* Series(QChart* chart, const char* name) {
+  for (QAbstractSeries* series : chart->series()) {
+    if (series->name() == name) return qobject_cast<QLineSeries*>(series);
+  }
+  return nullptr;
+}
+
+int LivingAnts(const Nest& nest) {
+  int count = 0;
+  for (int i = 0; i < nest.AntCount; ++i) count += nest.Ants[i].Vitality > 0.0 ? 1 : 0;
+  return count;
+}
+
+double TerrainFood(const World& world) {
+  double amount = 0.0;
+  for (int f = 0; f < world.FoodCount; ++f) amount += world.Foods[f].Amount;
+  return amount;
+}
+
+TEST(StatisticsWindow, ChartsFollowTheWorldAndANewWorldClearsThem) {
+  Simulator simulator(5);
+  simulator.StartRunning();
+  simulator.Action("mnuStatistics")->trigger();
+  frmStatistics* statistics = simulator.window->StatisticsWindow();
+  ASSERT_NE(statistics, nullptr);
+  EXPECT_TRUE(statistics->isVisible());
+  EXPECT_TRUE(simulator.window->isVisible());  // beside the main window, not modal
+
+  for (int tick = 1; tick <= 6; ++tick) {
+    simulator.Ticks(1);
+    statistics->Refresh();
+    const World& world = simulator.world();
+    QLineSeries* total = Series(statistics->PopulationChart(), "All colonies");
+    QLineSeries* colony = Series(statistics->PopulationChart(), "Colony 1");
+    QLineSeries* stock = Series(statistics->FoodChart(), "Colony 1 stock");
+    QLineSeries* terrain = Series(statistics->FoodChart(), "On the terrain");
+    QLineSeries* carried = Series(statistics->FoodChart(), "Being carried");
+    ASSERT_TRUE(total && colony && stock && terrain && carried);
+    ASSERT_EQ(total->count(), tick);
+    ASSERT_EQ(colony->count(), tick);
+    EXPECT_EQ(total->at(tick - 1), QPointF(tick, world.Population));
+    EXPECT_EQ(colony->at(tick - 1).y(), LivingAnts(world.Nests[0]));
+    EXPECT_FLOAT_EQ(static_cast<float>(stock->at(tick - 1).y()),
+                    static_cast<float>(world.Nests[0].FoodStock));
+    EXPECT_DOUBLE_EQ(terrain->at(tick - 1).y(), TerrainFood(world));
+    EXPECT_GE(carried->at(tick - 1).y(), 0.0);
+    // The colony's line is drawn in its nest's colour.
+    const auto colour = static_cast<int>(world.Nests[0].Colour);
+    EXPECT_EQ(colony->pen().color(), QColor(colour & 0xFF, (colour >> 8) & 0xFF, colour >> 16));
+  }
+
+  // Paused ticks add nothing.
+  simulator.window->btnStop_Click();
+  simulator.Ticks(3);
+  statistics->Refresh();
+  EXPECT_EQ(Series(statistics->PopulationChart(), "All colonies")->count(), 6);
+
+  simulator.window->mnuFileNew_Click();
+  statistics->Refresh();
+  EXPECT_EQ(Series(statistics->PopulationChart(), "All colonies")->count(), 0);
+  EXPECT_EQ(Series(statistics->PopulationChart(), "Colony 1"), nullptr);
+  EXPECT_EQ(Series(statistics->FoodChart(), "Colony 1 stock"), nullptr);
+  EXPECT_EQ(statistics->PopulationChart()->series().size(), 1);
+  EXPECT_EQ(statistics->FoodChart()->series().size(), 2);
+}
+
+TEST(MainWindowStep, StepRunsExactlyOneTickAndStaysPaused) {
+  Simulator stepped(9);
+  Simulator played(9);
+  stepped.Key(Qt::Key_Period);  // before a world: nothing
+  EXPECT_FALSE(stepped.world().TimerEnabled);
+
+  stepped.window->mnuFileNew_Click();
+  played.window->mnuFileNew_Click();
+  const std::string before = testing::WorldSnapshot(stepped.world());
+  stepped.Key(Qt::Key_Period);
+  EXPECT_FALSE(stepped.world().Running);
+  EXPECT_EQ(stepped.Button("btnStop")->toolTip().toStdString(), "Play");
+  EXPECT_NE(testing::WorldSnapshot(stepped.world()), before);
+  EXPECT_EQ(stepped.window->Statistics().WorldSamples().Size(), 1u);
+
+  // The same as playing for one tick and pausing again.
+  played.window->btnStop_Click();
+  played.Ticks(1);
+  played.window->btnStop_Click();
+  EXPECT_EQ(testing::WorldSnapshot(stepped.world()), testing::WorldSnapshot(played.world()));
+
+  // The menu item steps too; while running it does nothing.
+  stepped.Action("mnuStep")->trigger();
+  EXPECT_EQ(stepped.window->Statistics().WorldSamples().Size(), 2u);
+  stepped.window->btnStop_Click();
+  const std::string running = testing::WorldSnapshot(stepped.world());
+  stepped.window->mnuStep_Click();
+  EXPECT_EQ(testing::WorldSnapshot(stepped.world()), running);
+  EXPECT_TRUE(stepped.world().Running);
+}
+
+TEST(MainWindowSpeed, TenTimerTicksAtFourAreFortyTicksAtOne) {
+  Simulator fast(13);
+  Simulator single(13);
+  EXPECT_EQ(fast.window->RunSpeed(), 1);
+  EXPECT_TRUE(fast.Action("mnuSpeed_1")->isChecked());
+  fast.Action("mnuSpeed_4")->trigger();
+  EXPECT_EQ(fast.window->RunSpeed(), 4);
+  EXPECT_FALSE(fast.Action("mnuSpeed_1")->isChecked());
+
+  fast.StartRunning();
+  single.StartRunning();
+  fast.Ticks(10);
+  single.Ticks(40);
+  EXPECT_EQ(testing::WorldSnapshot(fast.world()), testing::WorldSnapshot(single.world()));
+  EXPECT_EQ(fast.window->Statistics().WorldSamples().Size(), 40u);
+
+  // Any other value leaves the speed alone.
+  fast.window->SetRunSpeed(3);
+  EXPECT_EQ(fast.window->RunSpeed(), 4);
+}
+
+TEST(MainWindowKeys, SpaceAndZoomKeysAndTheWheelActLikeTheirButtons) {
+  Simulator simulator(3);
+  World& world = simulator.world();
+  // Before a world the buttons are disabled, and so are their keys.
+  simulator.Key(Qt::Key_Space);
+  simulator.Key(Qt::Key_Plus);
+  simulator.Wheel(120);
+  EXPECT_FALSE(world.Running);
+  EXPECT_EQ(world.ZoomX, 10.0);
+
+  simulator.Key(Qt::Key_N, Qt::ControlModifier);
+  ASSERT_TRUE(world.TimerEnabled);
+  simulator.Key(Qt::Key_Space);
+  EXPECT_TRUE(world.Running);
+  EXPECT_EQ(simulator.Button("btnStop")->toolTip().toStdString(), "Pause");
+  simulator.Key(Qt::Key_Space);
+  EXPECT_FALSE(world.Running);
+  EXPECT_EQ(simulator.Button("btnStop")->toolTip().toStdString(), "Play");
+
+  // "+" zooms in as cmdZoomIn does, palette closing included; "-" and the wheel alike.
+  Simulator twin(3);
+  twin.window->mnuFileNew_Click();
+  simulator.Button("btnPickAction")->click();
+  simulator.Key(Qt::Key_Plus);
+  QTest::mouseClick(twin.Button("cmdZoomIn"), Qt::LeftButton);
+  EXPECT_EQ(simulator.Button("btnPickAction")->text().toStdString(), "v");
+  EXPECT_EQ(world.ZoomX, 11.0);
+  EXPECT_EQ(testing::WorldSnapshot(world), testing::WorldSnapshot(twin.world()));
+  simulator.Wheel(120);
+  simulator.Wheel(60);  // half a notch waits for the other half
+  EXPECT_EQ(world.ZoomX, 12.0);
+  simulator.Wheel(60);
+  EXPECT_EQ(world.ZoomX, 13.0);
+  simulator.Key(Qt::Key_Minus);
+  simulator.Wheel(-240);
+  EXPECT_EQ(world.ZoomX, 10.0);
+  QScrollBar* bar = simulator.window->findChild<QScrollBar*>("HScroll1");
+  QScrollBar* twinBar = twin.window->findChild<QScrollBar*>("HScroll1");
+  QTest::mouseClick(twin.Button("cmdZoomOut"), Qt::LeftButton);
+  EXPECT_EQ(bar->value(), twinBar->value());
+  EXPECT_EQ(testing::WorldSnapshot(world), testing::WorldSnapshot(twin.world()));
+}
+
+TEST(MainWindowKeys, MenuItemsShowTheirShortcuts) {
+  Simulator simulator(1);
+  const struct {
+    const char* item;
+    const char* keys;
+  } cases[] = {{"mnuFileNew", "Ctrl+N"},
+               {"mnuPlayPause", "Space"},
+               {"mnuStep", "."},
+               {"mnuZoomIn", "+"},
+               {"mnuZoomOut", "-"}};
+  for (const auto& test : cases) {
+    EXPECT_EQ(simulator.Action(test.item)->shortcut().toString().toStdString(), test.keys)
+        << test.item;
+  }
+}
+
+}  // namespace
+}  // namespace ants
