@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPen>
 #include <QPointF>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
@@ -68,9 +69,19 @@ frmStatistics::frmStatistics(const ColonyStatistics& statistics, QWidget* parent
     chart->addAxis(axes->Ticks, Qt::AlignBottom);
     chart->addAxis(axes->Amount, Qt::AlignLeft);
   }
-  totalPopulation_ = AddSeries(populationChart_, populationAxes_, "All colonies", kTotalColour);
-  terrainFood_ = AddSeries(foodChart_, foodAxes_, "On the terrain", kTerrainFoodColour);
-  carriedFood_ = AddSeries(foodChart_, foodAxes_, "Being carried", kCarriedFoodColour);
+  foodAxes_.Amount->setTitleText("on the terrain");
+  smallFoodAxis_ = new QValueAxis();
+  smallFoodAxis_->setTitleText("carried, in stock");
+  smallFoodAxis_->setLabelFormat("%g");
+  foodChart_->addAxis(smallFoodAxis_, Qt::AlignRight);
+
+  // The total goes first and wider, so it shows round a single colony's line.
+  totalPopulation_ = AddSeries(populationChart_, populationAxes_.Ticks, populationAxes_.Amount,
+                               "All colonies", kTotalColour, 4.0);
+  terrainFood_ = AddSeries(foodChart_, foodAxes_.Ticks, foodAxes_.Amount, "On the terrain",
+                           kTerrainFoodColour, 2.0);
+  carriedFood_ = AddSeries(foodChart_, foodAxes_.Ticks, smallFoodAxis_, "Being carried",
+                           kCarriedFoodColour, 2.0);
 
   populationView_ = new QChartView(populationChart_, this);
   populationView_->setObjectName("chartPopulation");
@@ -90,16 +101,16 @@ frmStatistics::frmStatistics(const ColonyStatistics& statistics, QWidget* parent
 
 frmStatistics::~frmStatistics() = default;
 
-QLineSeries* frmStatistics::AddSeries(QChart* chart, const Axes& axes, const QString& name,
-                                      const QColor& colour) {
+QLineSeries* frmStatistics::AddSeries(QChart* chart, QValueAxis* ticks, QValueAxis* amount,
+                                      const QString& name, const QColor& colour, double width) {
   auto* series = new QLineSeries();
   series->setName(name);
   QPen pen(colour);
-  pen.setWidthF(2.0);
+  pen.setWidthF(width);
   series->setPen(pen);
   chart->addSeries(series);
-  series->attachAxis(axes.Ticks);
-  series->attachAxis(axes.Amount);
+  series->attachAxis(ticks);
+  series->attachAxis(amount);
   return series;
 }
 
@@ -111,8 +122,10 @@ frmStatistics::ColonyLines& frmStatistics::LinesOf(const ColonyHistory& colony) 
   const QColor colour = NestColour(colony.Colour);
   ColonyLines lines;
   lines.Number = colony.Number;
-  lines.Population = AddSeries(populationChart_, populationAxes_, name, colour);
-  lines.FoodStock = AddSeries(foodChart_, foodAxes_, name + " stock", colour);
+  lines.Population =
+      AddSeries(populationChart_, populationAxes_.Ticks, populationAxes_.Amount, name, colour, 2.0);
+  lines.FoodStock =
+      AddSeries(foodChart_, foodAxes_.Ticks, smallFoodAxis_, name + " stock", colour, 2.0);
   // The stock lines are dashed, so they stand apart from the world's own lines.
   QPen pen = lines.FoodStock->pen();
   pen.setStyle(Qt::DashLine);
@@ -152,6 +165,7 @@ void frmStatistics::Refresh() {
   carried.reserve(static_cast<qsizetype>(count));
   double mostAnts = 0.0;
   double mostFood = 0.0;
+  double mostSmallFood = 0.0;
   for (std::size_t index = 0; index < count; ++index) {
     const WorldSample& sample = samples.At(index);
     const auto tick = static_cast<double>(sample.Tick);
@@ -159,7 +173,8 @@ void frmStatistics::Refresh() {
     terrain.append({tick, sample.TerrainFood});
     carried.append({tick, sample.CarriedFood});
     mostAnts = std::max(mostAnts, static_cast<double>(sample.Population));
-    mostFood = std::max({mostFood, sample.TerrainFood, sample.CarriedFood});
+    mostFood = std::max(mostFood, sample.TerrainFood);
+    mostSmallFood = std::max(mostSmallFood, sample.CarriedFood);
   }
   totalPopulation_->replace(total);
   terrainFood_->replace(terrain);
@@ -180,7 +195,7 @@ void frmStatistics::Refresh() {
       const auto tick = static_cast<double>(first + static_cast<int64_t>(index));
       population.append({tick, sample.Population});
       stock.append({tick, sample.FoodStock});
-      mostFood = std::max(mostFood, static_cast<double>(sample.FoodStock));
+      mostSmallFood = std::max(mostSmallFood, static_cast<double>(sample.FoodStock));
     }
     lines.Population->replace(population);
     lines.FoodStock->replace(stock);
@@ -193,9 +208,28 @@ void frmStatistics::Refresh() {
   }
   populationAxes_.Amount->setRange(0.0, NiceCeiling(mostAnts));
   foodAxes_.Amount->setRange(0.0, NiceCeiling(mostFood));
+  smallFoodAxis_->setRange(0.0, NiceCeiling(mostSmallFood));
+}
+
+void frmStatistics::PlaceBesideParent() {
+  const QWidget* main = parentWidget();
+  const QScreen* display = main != nullptr ? main->screen() : nullptr;
+  if (display == nullptr) return;
+  const QRect room = display->availableGeometry();
+  const QRect beside = main->frameGeometry();
+  // Right of the main window if it fits, else left of it, else where the platform puts it.
+  if (beside.right() + 8 + width() <= room.right()) {
+    move(beside.right() + 8, beside.top());
+  } else if (beside.left() - 8 - width() >= room.left()) {
+    move(beside.left() - 8 - width(), beside.top());
+  }
 }
 
 void frmStatistics::showEvent(QShowEvent* event) {
+  if (!placed_) {
+    placed_ = true;
+    PlaceBesideParent();
+  }
   QWidget::showEvent(event);
   Refresh();
   refreshTimer_.start();

@@ -2,7 +2,7 @@
 // View > Statistics...: a window beside the main window with two live charts drawn
 // from the ColonyStatistics history. The upper chart shows the ants of each colony,
 // in its nest's colour, and of the whole world; the lower one the food in each
-// nest's stock, on the terrain and being carried. While shown it redraws four times
+// nest's stock (dashed), on the terrain and being carried. While shown it redraws four times
 // a second when the history has changed; hidden it costs nothing.
 
 #include <QTimer>
@@ -48,8 +48,9 @@ class frmStatistics final : public QWidget {
     QValueAxis* Amount = nullptr;
   };
 
-  QLineSeries* AddSeries(QChart* chart, const Axes& axes, const QString& name,
-                         const QColor& colour);
+  QLineSeries* AddSeries(QChart* chart, QValueAxis* ticks, QValueAxis* amount, const QString& name,
+                         const QColor& colour, double width);
+  void PlaceBesideParent();
   ColonyLines& LinesOf(const ColonyHistory& colony);
   void DropLinesOfForgottenColonies();
 
@@ -62,6 +63,10 @@ class frmStatistics final : public QWidget {
   QChartView* foodView_ = nullptr;
   Axes populationAxes_;
   Axes foodAxes_;
+  // The stocks and the loads are far smaller than the food on the terrain: they have
+  // an axis of their own, on the right.
+  QValueAxis* smallFoodAxis_ = nullptr;
+  bool placed_ = false;
   QLineSeries* totalPopulation_ = nullptr;
   QLineSeries* terrainFood_ = nullptr;
   QLineSeries* carriedFood_ = nullptr;
