@@ -3,14 +3,16 @@
 // creation of a world on the largest grid. One JSON line per scenario on stdout.
 //
 // Every scenario runs in a child process of its own, pinned to one processor, so
-// that its peak resident size is its own. Times are medians of per-tick wall times
-// over all runs of the measured window; every run starts from the same state.
+// that its peak resident size is its own. Times are medians of per-tick thread
+// processor times over all runs of the measured window (the wall-time medians are
+// printed too); every run starts from the same state.
 //
 //   velloran-bench [--scenario NAME]... [--skip-drawn] [--skip-literal]
 //   NAME: default, 2000, 32767, create (all four when none is given). The skip
 //   options leave a part out, to profile the others alone.
 
 #include <sched.h>
+#include <time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -52,6 +54,15 @@ constexpr int kMinimapPixels = 133;
 
 double Milliseconds(Clock::duration duration) {
   return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+// The processor time this thread has used, in milliseconds. The machine the figures
+// come from is shared, so wall time also counts the time other processes took; the
+// tick is single-threaded, and its thread's time is what the tick costs.
+double ThreadMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
 }
 
 double Median(std::vector<double> values) {
@@ -99,7 +110,8 @@ struct Run {
 };
 
 struct WindowStats {
-  std::vector<double> TickMs;
+  std::vector<double> TickMs;      // thread time
+  std::vector<double> TickWallMs;  // wall time
   int MinAnts = 1 << 30;
   int MaxAnts = 0;
   int Pauses = 0;
@@ -140,6 +152,7 @@ struct DrawnViews {
 WindowStats MeasureWindow(const Run& start, const ScenarioSpec& spec, DrawnViews* views) {
   WindowStats stats;
   stats.TickMs.reserve(static_cast<std::size_t>(spec.Repeats) * spec.WindowTicks);
+  stats.TickWallMs.reserve(stats.TickMs.capacity());
   for (int repeat = 0; repeat < spec.Repeats; ++repeat) {
     Run run = start;
     PauseCounter notices;
@@ -163,13 +176,15 @@ WindowStats MeasureWindow(const Run& start, const ScenarioSpec& spec, DrawnViews
       stats.MinAnts = std::min<int>(stats.MinAnts, run.State.Population);
       stats.MaxAnts = std::max<int>(stats.MaxAnts, run.State.Population);
       const Clock::time_point begin = Clock::now();
+      const double threadBegin = ThreadMilliseconds();
       TickOnce(run, hooks);
       if (views != nullptr) {
         // What the window shows at the end of the tick: the finished images.
         views->Terrain.Image();
         views->Minimap.Image();
       }
-      stats.TickMs.push_back(Milliseconds(Clock::now() - begin));
+      stats.TickMs.push_back(ThreadMilliseconds() - threadBegin);
+      stats.TickWallMs.push_back(Milliseconds(Clock::now() - begin));
     }
     stats.Pauses += notices.Pauses;
   }
@@ -183,14 +198,13 @@ double PhaseMilliseconds(const Run& state, bool literal) {
   run.State.LiteralPhases = literal;
   if (!run.State.Running) run.State.Running = true;
   run.Random.Reseed();
-  const Clock::time_point fightBegin = Clock::now();
+  const double fightBegin = ThreadMilliseconds();
   FightPhase(run.State, run.Random);
-  const Clock::duration fight = Clock::now() - fightBegin;
+  const double fight = ThreadMilliseconds() - fightBegin;
   UpkeepPhase(run.State, run.Random);
-  const Clock::time_point foodBegin = Clock::now();
+  const double foodBegin = ThreadMilliseconds();
   FoodPhase(run.State, run.Random, nullptr);
-  const Clock::duration food = Clock::now() - foodBegin;
-  return Milliseconds(fight + food);
+  return fight + ThreadMilliseconds() - foodBegin;
 }
 
 // Literal over indexed: both forms timed on the same states, spread over the window.
@@ -252,12 +266,14 @@ void RunScenario(const ScenarioSpec& spec, const Options& options) {
       "{\"scenario\":\"%s\",\"ants\":%d,\"ticks\":%d,\"sim_ms_per_tick\":%.3f,"
       "\"drawn_ms_per_tick\":%.3f,\"literal_over_indexed\":%.1f,\"peak_rss_mb\":%.1f,"
       "\"ants_min\":%d,\"ants_max\":%d,\"repeats\":%d,\"warmup_ticks\":%d,"
-      "\"pauses_at_2000\":%d,\"attacks_at_start\":%d,\"food_sources\":%d}\n",
+      "\"pauses_at_2000\":%d,\"attacks_at_start\":%d,\"food_sources\":%d,"
+      "\"sim_wall_ms_per_tick\":%.3f,\"drawn_wall_ms_per_tick\":%.3f}\n",
       spec.Name.c_str(), static_cast<int>(start.State.Population), spec.WindowTicks,
       Median(simulated.TickMs), Median(drawn.TickMs), ratio, PeakResidentMegabytes(),
       std::min(simulated.MinAnts, drawn.MinAnts), std::max(simulated.MaxAnts, drawn.MaxAnts),
       spec.Repeats, spec.WarmupTicks, simulated.Pauses + drawn.Pauses, attacks,
-      static_cast<int>(start.State.FoodCount));
+      static_cast<int>(start.State.FoodCount), Median(simulated.TickWallMs),
+      Median(drawn.TickWallMs));
 }
 
 // A new world on the largest grid the New command accepts, 2048 x 2048.
@@ -269,9 +285,9 @@ void RunCreate() {
     SeededRandomSource random(kSeed);
     NewWorldInputs inputs;
     inputs.GridDimXText = inputs.GridDimYText = "2048";
-    const Clock::time_point begin = Clock::now();
+    const double begin = ThreadMilliseconds();
     const NewWorldResult result = CreateWorld(world, inputs, random);
-    times.push_back(Milliseconds(Clock::now() - begin));
+    times.push_back(ThreadMilliseconds() - begin);
     if (!result.Created) std::fprintf(stderr, "the 2048 x 2048 world was refused\n");
   }
   std::printf("{\"scenario\":\"create\",\"grid\":2048,\"create_ms\":%.1f,\"peak_rss_mb\":%.1f}\n",

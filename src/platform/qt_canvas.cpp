@@ -3,7 +3,9 @@
 #include <QColor>
 #include <QFontMetrics>
 #include <QPen>
+#include <QGlyphRun>
 #include <QPointF>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 
@@ -160,6 +162,10 @@ void QtCanvas::Circle(float x, float y, float radius, PackedColour outline) {
       centreY - outer >= height_) {
     return;
   }
+  if (generic_) {
+    GenericCircle(centreX, centreY, outer, outline);
+    return;
+  }
   const uint32_t outlinePixel = PixelOf(outline);
   if (outer < 0.5) {
     // Smaller than a pixel, possibly covering no pixel centre: one pixel.
@@ -201,13 +207,48 @@ void QtCanvas::Print(std::string_view text) {
       top < -kPixelLimit) {
     return;
   }
-  QPainter& painter = Painter();
-  if (FontSize() != fontPoints_) {
-    fontPoints_ = FontSize();
-    const double pixels = fontPoints_ * logicalDpi_ / 72.0 * devicePixelRatio_;
-    font_.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels))));
-    fontAscent_ = QFontMetrics(font_).ascent();
+  UpdateFont();
+  LabelKey label;
+  if (generic_ || text.size() > sizeof(label.Text) || left < 0.0 || top < 0.0) {
+    GenericPrint(text, left, top);
+    return;
   }
+  std::copy(text.begin(), text.end(), label.Text);
+  label.Length = static_cast<uint8_t>(text.size());
+  label.PixelSize = static_cast<int16_t>(font_.pixelSize());
+  const LabelLayout& layout = LayoutOf(label);
+  if (!layout.Usable) {
+    GenericPrint(text, left, top);
+    return;
+  }
+  // QPainter's text keeps positions in 1/64 pixel (truncated); a glyph lands on the
+  // whole pixel of its position and is drawn for the quarter pixel within it; the
+  // baseline is rounded to a row.
+  const int64_t start = static_cast<int64_t>(left * 64.0);
+  const int64_t baseline = (static_cast<int64_t>((top + fontAscent_) * 64.0) + 32) >> 6;
+  GlyphKey glyph;
+  glyph.PixelSize = label.PixelSize;
+  glyph.Colour = PenColour();
+  for (int index = 0; index < layout.Count; ++index) {
+    if (text[index] == ' ') continue;
+    const int64_t position = start + layout.Offsets[index];
+    glyph.Character = text[index];
+    glyph.Quarter = static_cast<uint8_t>((position & 63) >> 4);
+    const GlyphStamp& stamp = StampOf(glyph);
+    BlendStamp(stamp, (position >> 6) + stamp.Left, baseline + stamp.Top);
+  }
+}
+
+void QtCanvas::UpdateFont() {
+  if (FontSize() == fontPoints_) return;
+  fontPoints_ = FontSize();
+  const double pixels = fontPoints_ * logicalDpi_ / 72.0 * devicePixelRatio_;
+  font_.setPixelSize(std::clamp(static_cast<int>(std::lround(pixels)), 1, 1000));
+  fontAscent_ = QFontMetrics(font_).ascent();
+}
+
+void QtCanvas::GenericPrint(std::string_view text, double left, double top) {
+  QPainter& painter = Painter();
   painter.setFont(font_);
   painter.setPen(QColorOf(PenColour()));
   text_.resize(static_cast<qsizetype>(text.size()));
@@ -216,6 +257,144 @@ void QtCanvas::Print(std::string_view text) {
   }
   // The text position is the top-left of the text.
   painter.drawText(QPointF(left, top + fontAscent_), text_);
+}
+
+void QtCanvas::GenericCircle(double centreX, double centreY, double outer, PackedColour outline) {
+  QPainter& painter = Painter();
+  const double lineWidth = std::max(1.0, std::round(LineWidth() * devicePixelRatio_));
+  // The pen is centred on the path, so the path runs half a pen inside the rim.
+  const double radius = std::max(0.0, outer - lineWidth / 2.0);
+  painter.setPen(QPen(QColorOf(outline), lineWidth));
+  if (Fill() == FillStyle::Solid) {
+    painter.setBrush(QColorOf(FillColour()));
+  } else {
+    painter.setBrush(Qt::NoBrush);
+  }
+  painter.drawEllipse(QPointF(centreX, centreY), radius, radius);
+}
+
+std::size_t QtCanvas::KeyHash::operator()(const GlyphKey& key) const {
+  return ((static_cast<std::size_t>(key.Colour) * 131u + key.PixelSize) * 131u +
+          static_cast<unsigned char>(key.Character)) * 4u + key.Quarter;
+}
+
+std::size_t QtCanvas::KeyHash::operator()(const LabelKey& key) const {
+  std::size_t hash = key.PixelSize;
+  for (int index = 0; index < key.Length; ++index) {
+    hash = hash * 131u + static_cast<unsigned char>(key.Text[index]);
+  }
+  return hash;
+}
+
+const QtCanvas::LabelLayout& QtCanvas::LayoutOf(const LabelKey& key) {
+  const auto found = layouts_.find(key);
+  if (found != layouts_.end()) return found->second;
+  // Labels are numbers up to the trace strengths and the ant counts; a long run
+  // could still meet many: start afresh past a bound.
+  if (layouts_.size() >= 8192) layouts_.clear();
+
+  QString string;
+  for (int index = 0; index < key.Length; ++index) {
+    string.append(QChar(static_cast<unsigned char>(key.Text[index])));
+  }
+  QTextLayout textLayout(string, font_);
+  textLayout.beginLayout();
+  textLayout.createLine();
+  textLayout.endLayout();
+  const QList<QGlyphRun> runs = textLayout.glyphRuns();
+  LabelLayout layout;
+  if (runs.size() == 1 && runs.front().positions().size() == key.Length) {
+    const QList<QPointF> positions = runs.front().positions();
+    layout.Usable = true;
+    layout.Count = key.Length;
+    for (int index = 0; index < key.Length; ++index) {
+      const double offset = positions[index].x() * 64.0;
+      layout.Offsets[index] = static_cast<int32_t>(std::lround(offset));
+      // Positions off the 1/64 grid, or glyphs out of order, are not this layout.
+      if (std::fabs(offset - std::round(offset)) > 1e-6) layout.Usable = false;
+    }
+    for (int index = 1; index < key.Length; ++index) {
+      if (layout.Offsets[index] < layout.Offsets[index - 1]) layout.Usable = false;
+    }
+  }
+  return layouts_.emplace(key, layout).first->second;
+}
+
+const QtCanvas::GlyphStamp& QtCanvas::StampOf(const GlyphKey& key) {
+  const auto found = stamps_.find(key);
+  if (found != stamps_.end()) return found->second;
+  if (stamps_.size() >= 4096) stamps_.clear();
+
+  // Drawn alone on a transparent image at the key's quarter pixel, with a margin of
+  // one font size all round, then cropped to its ink.
+  const QString string(QChar(static_cast<unsigned char>(key.Character)));
+  const QFontMetrics metrics(font_);
+  const int margin = font_.pixelSize() + 2;
+  QImage image(metrics.horizontalAdvance(string) + 2 * margin,
+               metrics.ascent() + metrics.descent() + 2 * margin,
+               QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  {
+    QPainter painter(&image);
+    painter.setFont(font_);
+    painter.setPen(QColorOf(key.Colour));
+    painter.drawText(QPointF(margin + key.Quarter / 4.0, margin + fontAscent_), string);
+  }
+  int firstRow = image.height(), lastRow = -1, firstColumn = image.width(), lastColumn = -1;
+  for (int row = 0; row < image.height(); ++row) {
+    const auto* line = reinterpret_cast<const uint32_t*>(image.constScanLine(row));
+    for (int column = 0; column < image.width(); ++column) {
+      if ((line[column] >> 24) == 0) continue;
+      firstRow = std::min(firstRow, row);
+      lastRow = std::max(lastRow, row);
+      firstColumn = std::min(firstColumn, column);
+      lastColumn = std::max(lastColumn, column);
+    }
+  }
+  GlyphStamp stamp;
+  if (lastRow >= 0) {
+    stamp.Left = firstColumn - margin;
+    stamp.Top = firstRow - (margin + fontAscent_);
+    stamp.Width = lastColumn - firstColumn + 1;
+    stamp.Height = lastRow - firstRow + 1;
+    stamp.Pixels.resize(static_cast<std::size_t>(stamp.Width) * stamp.Height);
+    for (int row = 0; row < stamp.Height; ++row) {
+      const auto* line = reinterpret_cast<const uint32_t*>(image.constScanLine(firstRow + row));
+      std::copy(line + firstColumn, line + lastColumn + 1,
+                stamp.Pixels.begin() + static_cast<std::ptrdiff_t>(row) * stamp.Width);
+    }
+  }
+  return stamps_.emplace(key, std::move(stamp)).first->second;
+}
+
+void QtCanvas::BlendStamp(const GlyphStamp& stamp, int64_t originX, int64_t originY) {
+  const int64_t firstRow = std::max<int64_t>(0, -originY);
+  const int64_t lastRow = std::min<int64_t>(stamp.Height, height_ - originY);
+  const int64_t firstColumn = std::max<int64_t>(0, -originX);
+  const int64_t lastColumn = std::min<int64_t>(stamp.Width, width_ - originX);
+  for (int64_t row = firstRow; row < lastRow; ++row) {
+    const uint32_t* source = stamp.Pixels.data() + row * stamp.Width;
+    uint32_t* target = pixels_ + (originY + row) * stride_ + originX;
+    for (int64_t column = firstColumn; column < lastColumn; ++column) {
+      const uint32_t ink = source[column];
+      const uint32_t alpha = ink >> 24;
+      if (alpha == 0) continue;
+      if (alpha == 255) {
+        target[column] = ink;
+        continue;
+      }
+      // Source over, premultiplied, per channel with rounding.
+      const uint32_t back = target[column];
+      const uint32_t keep = 255 - alpha;
+      uint32_t result = 0xFF000000u;
+      for (int shift = 0; shift <= 16; shift += 8) {
+        const uint32_t mixed = ((back >> shift) & 0xFFu) * keep + 127u;
+        const uint32_t channel = ((ink >> shift) & 0xFFu) + (mixed + (mixed >> 8)) / 256u;
+        result |= std::min<uint32_t>(channel, 255u) << shift;
+      }
+      target[column] = result;
+    }
+  }
 }
 
 QPainter& QtCanvas::Painter() {

@@ -10,8 +10,15 @@
 // Boxes, discs and axis-aligned lines are written straight into the image as pixel
 // spans, clipped to it, with no allocation: per tick there are tens of thousands of
 // them, and QPainter's generic shapes cost too much per call. A disc smaller than a
-// pixel is drawn as that pixel in its outline colour. Text and slanted lines go
-// through a QPainter that stays open over a tick's drawing.
+// pixel is drawn as that pixel in its outline colour. Slanted lines go through a
+// QPainter that stays open over a tick's drawing. Labels are laid out by QPainter's
+// text layout once per text and size, and their glyphs blended from stamps that
+// QPainter drew once per glyph, colour and quarter-pixel position (the positions its
+// text rendering tells apart): a large world prints thousands of cell numbers per
+// tick, and laying out and drawing every one anew cost more than all the shapes.
+//
+// SetGenericPainting(true) draws discs and text through QPainter on every call
+// instead: the reference the fast paths are compared with.
 
 #include <QFont>
 #include <QImage>
@@ -19,6 +26,8 @@
 #include <QSize>
 #include <QString>
 #include <cstdint>
+#include <unordered_map>
+#include <vector>
 
 #include "views/canvas.h"
 
@@ -53,7 +62,54 @@ class QtCanvas final : public Canvas {
   void Circle(float x, float y, float radius, PackedColour outline) override;
   void Print(std::string_view text) override;
 
+  // Discs and text through QPainter's generic shapes and text layout (the
+  // reference), or the fast paths (the default).
+  void SetGenericPainting(bool generic) { generic_ = generic; }
+  bool GenericPainting() const { return generic_; }
+
  private:
+  // One glyph as QPainter draws it at one of the four quarter-pixel positions it
+  // tells apart: premultiplied pixels of its ink, placed relative to the whole pixel
+  // of the glyph's position and to the baseline.
+  struct GlyphStamp {
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;
+    int Height = 0;
+    std::vector<uint32_t> Pixels;  // premultiplied ARGB, Width x Height
+  };
+  struct GlyphKey {
+    char Character = 0;
+    uint8_t Quarter = 0;
+    int16_t PixelSize = 0;
+    PackedColour Colour = 0;
+    friend bool operator==(const GlyphKey&, const GlyphKey&) = default;
+  };
+  // Where the glyphs of a label lie from its start, in 1/64 pixel, as QPainter's text
+  // layout puts them; Usable is false when a character is not one glyph of its own.
+  struct LabelLayout {
+    bool Usable = false;
+    int Count = 0;
+    int32_t Offsets[16] = {};
+  };
+  struct LabelKey {
+    char Text[16] = {};
+    uint8_t Length = 0;
+    int16_t PixelSize = 0;
+    friend bool operator==(const LabelKey&, const LabelKey&) = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const GlyphKey& key) const;
+    std::size_t operator()(const LabelKey& key) const;
+  };
+
+  void GenericCircle(double centreX, double centreY, double outer, PackedColour outline);
+  void GenericPrint(std::string_view text, double left, double top);
+  const LabelLayout& LayoutOf(const LabelKey& key);
+  const GlyphStamp& StampOf(const GlyphKey& key);
+  void BlendStamp(const GlyphStamp& stamp, int64_t originX, int64_t originY);
+  void UpdateFont();
+
   double PixelX(float x) const;
   double PixelY(float y) const;
   // Writes pixels [left, right] of row `row`, clipped; no-op off the image.
@@ -78,6 +134,9 @@ class QtCanvas final : public Canvas {
   float fontPoints_ = -1.0f;  // the size font_ was last set to
   int fontAscent_ = 0;        // device pixels
   QString text_;              // reused so that printing does not allocate anew
+  bool generic_ = false;
+  std::unordered_map<LabelKey, LabelLayout, KeyHash> layouts_;
+  std::unordered_map<GlyphKey, GlyphStamp, KeyHash> stamps_;
 };
 
 }  // namespace ants

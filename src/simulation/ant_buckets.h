@@ -89,8 +89,10 @@ class AntBuckets {
   // The bucket of a world coordinate, clamped to the grid: a head beyond the edge
   // goes into the edge bucket, and a search box clamped alike still reaches it. Only
   // monotony matters here, so a product stands in for the division.
-  int BucketColumn(double x) const { return Clamped(std::floor(x * perSide_), columns_); }
-  int BucketRow(double y) const { return Clamped(std::floor(y * perSide_), rows_); }
+  int BucketColumn(double x) const { return Clamped(x * perSide_, columns_); }
+  int BucketRow(double y) const { return Clamped(y * perSide_, rows_); }
+  // Floor, clamped to 0..count - 1; on the positive values left after the clamp the
+  // conversion's truncation is the floor, without a call to std::floor.
   static int Clamped(double bucket, int count) {
     if (!(bucket > 0.0)) return 0;  // also NaN
     if (bucket >= count - 1) return count - 1;

@@ -1,0 +1,167 @@
+// The canvas's fast paths (discs as spans or single pixels, labels from stamps)
+// against QPainter's generic shapes and text, on a crowded world: the two pictures
+// must look the same, pixel for pixel within a small tolerance.
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "platform/qt_canvas.h"
+#include "simulation/nests.h"
+#include "simulation/tick.h"
+#include "simulation/world_creation.h"
+#include "views/drawing_passes.h"
+#include "views/viewport.h"
+
+namespace ants {
+namespace {
+
+void EnsureApplication() {
+  static int argc = 1;
+  static char name[] = "qt_canvas_fast_path_test";
+  static char* argv[] = {name, nullptr};
+  if (QGuiApplication::instance() == nullptr) new QGuiApplication(argc, argv);
+}
+
+// The benchmark's crowded world: a 30 x 30 grid, food on a fifth of the cells and
+// four nests of 500 ants, one in each quarter, after some running ticks.
+World CrowdedWorld() {
+  World world;
+  LoadStartupState(world);
+  SeededRandomSource random(2000);
+  world.Settings.FoodRate = 20;
+  world.Settings.AntsPerNest = 500;
+  world.CurCellX = world.CurCellY = 8;
+  NewWorldInputs inputs;
+  EXPECT_TRUE(CreateWorld(world, inputs, random).Created);
+  for (const auto& [column, row] : {std::pair{23, 8}, std::pair{8, 23}, std::pair{23, 23}}) {
+    world.CurCellX = static_cast<int16_t>(column);
+    world.CurCellY = static_cast<int16_t>(row);
+    EXPECT_EQ(AddNest(world, random), NestFounding::Founded);
+  }
+  world.Running = true;
+  for (int tick = 0; tick < 30; ++tick) {
+    if (!world.Running) world.Running = true;  // Play again after the pause at 2000
+    Timer1_Timer(world, random, {});
+  }
+  return world;
+}
+
+struct Pictures {
+  QImage Terrain;
+  QImage Minimap;
+};
+
+// One drawn tick at the design sizes, zoom factor 1, traces and the panel shown.
+Pictures DrawOneTick(World world, bool generic) {
+  QtCanvas terrain(kTerrainUnitTwips);
+  terrain.Resize(QSize(448, 403), 1.0, 96.0);
+  terrain.FitScaleToImage();
+  terrain.SetFillStyle(FillStyle::Solid);
+  terrain.SetFontSize(8.0f);
+  terrain.SetGenericPainting(generic);
+  QtCanvas minimap(kMinimapUnitTwips);
+  minimap.Resize(QSize(133, 133), 1.0, 96.0);
+  minimap.SetScale({0.0f, 0.0f, 2000.0f, 2000.0f});
+  minimap.SetFillStyle(FillStyle::Solid);
+  minimap.SetGenericPainting(generic);
+  world.ShowOdor = 1;
+  Viewport viewport(world, terrain);
+  viewport.SetScrollRanges();
+  viewport.ScrollToPoint(1000.0, 1000.0);
+  TerrainPainter painter(terrain, minimap, viewport);
+  SeededRandomSource random(5);
+  world.Running = true;
+  Timer1_Timer(world, random, {&painter, nullptr, nullptr});
+  return {terrain.Image().copy(), minimap.Image().copy()};
+}
+
+struct Difference {
+  double DifferentShare = 0.0;  // pixels with a channel off by more than 64
+  double MeanChannel = 0.0;     // mean absolute channel difference, 0..255
+  int MaxChannel = 0;           // largest channel difference
+};
+
+Difference Compare(const QImage& a, const QImage& b) {
+  EXPECT_EQ(a.size(), b.size());
+  long different = 0;
+  double sum = 0.0;
+  int maxChannel = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb pa = a.pixel(x, y);
+      const QRgb pb = b.pixel(x, y);
+      const int dr = std::abs(qRed(pa) - qRed(pb));
+      const int dg = std::abs(qGreen(pa) - qGreen(pb));
+      const int db = std::abs(qBlue(pa) - qBlue(pb));
+      const int largest = std::max({dr, dg, db});
+      if (largest > 64) ++different;
+      maxChannel = std::max(maxChannel, largest);
+      sum += dr + dg + db;
+    }
+  }
+  const double pixels = static_cast<double>(a.width()) * a.height();
+  return {static_cast<double>(different) / pixels, sum / (3.0 * pixels), maxChannel};
+}
+
+TEST(QtCanvasFastPath, LooksLikeTheGenericPathOnACrowdedWorld) {
+  EnsureApplication();
+  const World world = CrowdedWorld();
+  ASSERT_GE(world.Population, 2000);
+  const Pictures fast = DrawOneTick(world, false);
+  const Pictures generic = DrawOneTick(world, true);
+
+  const Difference terrain = Compare(fast.Terrain, generic.Terrain);
+  const Difference minimap = Compare(fast.Minimap, generic.Minimap);
+  RecordProperty("terrain_different_share", std::to_string(terrain.DifferentShare));
+  RecordProperty("minimap_different_share", std::to_string(minimap.DifferentShare));
+  std::printf("terrain: %.4f of pixels differ, mean %.3f; minimap: %.4f, mean %.3f\n",
+              terrain.DifferentShare, terrain.MeanChannel, minimap.DifferentShare,
+              minimap.MeanChannel);
+  // Discs differ from QPainter's ellipses only in some rim pixels, and glyph edges
+  // by their blending.
+  EXPECT_LE(terrain.DifferentShare, 0.03);
+  EXPECT_LE(terrain.MeanChannel, 3.5);
+  EXPECT_LE(minimap.DifferentShare, 0.05);
+  EXPECT_LE(minimap.MeanChannel, 6.0);
+}
+
+// A label from its glyph stamps lands on the pixels QPainter's text would, wherever
+// the text position falls within a pixel.
+TEST(QtCanvasFastPath, StampedLabelsMatchPaintedText) {
+  EnsureApplication();
+  for (const double fraction : {0.0, 0.25, 0.5, 0.75}) {
+    QImage pictures[2];
+    for (const bool generic : {false, true}) {
+      QtCanvas canvas(kMinimapUnitTwips);  // 15 units to the pixel at 96 DPI
+      canvas.SetBackColour(PackColour(150, 184, 130));
+      canvas.Resize(QSize(120, 40), 1.0, 96.0);
+      canvas.SetScale({0.0f, 0.0f, 1800.0f, 600.0f});
+      canvas.SetGenericPainting(generic);
+      canvas.SetFontSize(8.0f);
+      canvas.SetPenColour(PackColour(255, 255, 0));
+      const float offset = static_cast<float>(fraction * 15.0);
+      canvas.SetTextPosition(30.0f + offset, 45.0f + offset);
+      canvas.Print(" 123 ");
+      canvas.SetPenColour(PackColour(0, 0, 0));
+      canvas.SetTextPosition(600.0f + offset, 300.0f - offset);
+      canvas.Print(" 7 ");
+      canvas.SetTextPosition(1750.0f, -20.0f);  // partly off the image
+      canvas.Print(" 4567 ");
+      pictures[generic ? 1 : 0] = canvas.Image().copy();
+    }
+    const Difference difference = Compare(pictures[0], pictures[1]);
+    // Every glyph on the same pixels; only the blending of edge pixels differs a
+    // little (QPainter blends text onto an opaque image with its own rounding).
+    EXPECT_EQ(difference.DifferentShare, 0.0) << "fraction " << fraction;
+    EXPECT_LE(difference.MaxChannel, 64) << "fraction " << fraction;
+    EXPECT_LE(difference.MeanChannel, 0.5) << "fraction " << fraction;
+  }
+}
+
+}  // namespace
+}  // namespace ants
