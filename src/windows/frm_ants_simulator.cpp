@@ -20,6 +20,7 @@
 #include "simulation/nests.h"
 #include "simulation/numbers.h"
 #include "simulation/tick.h"
+#include "windows/frm_statistics.h"
 #include "windows/tool_palette.h"
 #include "windows/window_layout.h"
 
@@ -141,6 +142,8 @@ frmAntsSimulator::frmAntsSimulator(PictureBoxFactory& pictures, RandomSource& ra
 
 frmAntsSimulator::~frmAntsSimulator() {
   Timer1_.stop();
+  // Before the history it draws from goes with the members.
+  delete frmStatistics_;
 }
 
 void frmAntsSimulator::SetNewWorldInputs(std::function<NewWorldInputs()> provider) {

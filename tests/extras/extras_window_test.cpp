@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "editing/nest_tool.h"
 #include "null_picture_box.h"
 #include "support/world_snapshot.h"
 #include "windows/frm_ants_simulator.h"
@@ -130,6 +131,38 @@ TEST(StatisticsWindow, ChartsFollowTheWorldAndANewWorldClearsThem) {
   EXPECT_EQ(Series(statistics->FoodChart(), "Colony 1 stock"), nullptr);
   EXPECT_EQ(statistics->PopulationChart()->series().size(), 1);
   EXPECT_EQ(statistics->FoodChart()->series().size(), 2);
+}
+
+TEST(StatisticsWindow, FoundedAndRemovedColoniesKeepLinesOfTheirOwnColour) {
+  Simulator simulator(8);
+  simulator.StartRunning();
+  simulator.window->mnuStatistics_Click();
+  frmStatistics* statistics = simulator.window->StatisticsWindow();
+  World& world = simulator.world();
+  simulator.Ticks(1);
+
+  // A blue colony founded by the nest tool, then the first colony removed: the blue
+  // nest's record moves into the first slot and must stay on its own line.
+  world.Settings.AntColour = Rgb(0, 0, 255);
+  world.CurCellX = 4;
+  world.CurCellY = 4;
+  ASSERT_EQ(ToggleNestAtCurrentCell(world, simulator.random), NestFounding::Founded);
+  simulator.Ticks(1);
+  RemoveNest(world, simulator.random, 0);
+  ASSERT_EQ(world.NestCount, 1);
+  simulator.Ticks(2);
+  statistics->Refresh();
+
+  QLineSeries* first = Series(statistics->PopulationChart(), "Colony 1");
+  QLineSeries* blue = Series(statistics->PopulationChart(), "Colony 2");
+  ASSERT_TRUE(first && blue);
+  EXPECT_EQ(first->count(), 2);  // ticks 1 and 2, then it was gone
+  EXPECT_EQ(first->at(1).x(), 2.0);
+  EXPECT_EQ(blue->count(), 3);  // ticks 2 to 4
+  EXPECT_EQ(blue->at(2), QPointF(4, LivingAnts(world.Nests[0])));
+  EXPECT_EQ(blue->pen().color(), QColor(0, 0, 255));
+  EXPECT_EQ(Series(statistics->FoodChart(), "Colony 2 stock")->pen().color(), QColor(0, 0, 255));
+  EXPECT_EQ(Series(statistics->PopulationChart(), "All colonies")->at(3).y(), world.Population);
 }
 
 TEST(MainWindowStep, StepRunsExactlyOneTickAndStaysPaused) {
