@@ -206,6 +206,7 @@ class frmAntsSimulator : public QMainWindow {
   frmStatistics* frmStatistics_ = nullptr;  // created when first shown; a child window
   int runSpeed_ = 1;
   bool stepRequested_ = false;  // the next run of the timer's handler is a single step
+  double tickCostMs_ = 0.0;     // what one tick cost on average in the last timer tick
   int wheelRemainder_ = 0;  // eighths of a degree not yet turned into a zoom step
   std::array<QAction*, 4> mnuSpeed_{};
 };

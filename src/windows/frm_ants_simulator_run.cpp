@@ -18,21 +18,27 @@ namespace ants {
 
 namespace {
 
-// The undrawn ticks of a fast timer tick stop once this much of the 75 ms interval
-// is spent, leaving the rest for the drawn tick and the user's input.
-constexpr qint64 kUndrawnTicksBudgetMs = 45;
+// A fast timer tick takes no undrawn tick that would carry it past this much of the
+// 75 ms interval, the drawn tick included, so the rest is left for the user's input.
+constexpr double kTimerTickBudgetMs = 50.0;
 
 // One notch of a common mouse wheel, in eighths of a degree.
 constexpr int kWheelNotch = 120;
 
+// Asked before each undrawn tick: it fits when it and the drawn tick after it, each
+// costing what a tick cost on average last time, end within the budget.
 class ElapsedBudget final : public TickBudget {
  public:
-  explicit ElapsedBudget(qint64 milliseconds) : milliseconds_(milliseconds) { clock_.start(); }
-  bool Spent() const override { return clock_.elapsed() >= milliseconds_; }
+  ElapsedBudget(const QElapsedTimer& clock, double tickCostMs)
+      : clock_(clock), tickCostMs_(tickCostMs) {}
+  bool Spent() const override {
+    const double elapsedMs = static_cast<double>(clock_.nsecsElapsed()) / 1e6;
+    return elapsedMs + 2.0 * tickCostMs_ > kTimerTickBudgetMs;
+  }
 
  private:
-  QElapsedTimer clock_;
-  qint64 milliseconds_;
+  const QElapsedTimer& clock_;
+  double tickCostMs_;
 };
 
 }  // namespace
@@ -108,8 +114,11 @@ void frmAntsSimulator::RunTimerTicks(const TickHooks& hooks) {
     RunSingleStep(world_, random_, hooks, &statistics_);
     return;
   }
-  const ElapsedBudget budget(kUndrawnTicksBudgetMs);
-  RunTimerTick(world_, random_, hooks, runSpeed_, &budget, &statistics_);
+  QElapsedTimer clock;
+  clock.start();
+  const ElapsedBudget budget(clock, tickCostMs_);
+  const int ticks = RunTimerTick(world_, random_, hooks, runSpeed_, &budget, &statistics_);
+  if (ticks > 0) tickCostMs_ = static_cast<double>(clock.nsecsElapsed()) / 1e6 / ticks;
 }
 
 void frmAntsSimulator::mnuStep_Click() {
