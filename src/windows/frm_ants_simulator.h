@@ -207,7 +207,7 @@ class frmAntsSimulator : public QMainWindow {
   int runSpeed_ = 1;
   bool stepRequested_ = false;  // the next run of the timer's handler is a single step
   double tickCostMs_ = 0.0;     // what one tick cost on average in the last timer tick
-  int wheelRemainder_ = 0;  // eighths of a degree not yet turned into a zoom step
+  int wheelRemainder_ = 0;      // eighths of a degree not yet turned into a zoom step
   std::array<QAction*, 4> mnuSpeed_{};
 };
 
