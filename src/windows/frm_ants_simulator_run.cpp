@@ -95,7 +95,12 @@ void frmAntsSimulator::CreateRunCommands() {
 }
 
 void frmAntsSimulator::mnuStatistics_Click() {
-  if (frmStatistics_ == nullptr) frmStatistics_ = new frmStatistics(statistics_, this);
+  if (frmStatistics_ == nullptr) {
+    frmStatistics_ = new frmStatistics(statistics_, this);
+    // The keys work while the charts have the focus too.
+    frmStatistics_->addActions(mnuView_->actions());
+    frmStatistics_->addAction(mnuFileNew_);
+  }
   frmStatistics_->show();
   frmStatistics_->raise();
   frmStatistics_->activateWindow();

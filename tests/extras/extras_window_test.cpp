@@ -118,8 +118,10 @@ TEST(StatisticsWindow, ChartsFollowTheWorldAndANewWorldClearsThem) {
     EXPECT_EQ(colony->pen().color(), QColor(colour & 0xFF, (colour >> 8) & 0xFF, colour >> 16));
   }
 
-  // Paused ticks add nothing.
-  simulator.window->btnStop_Click();
+  // Paused ticks add nothing. The keys act from the statistics window as well.
+  QApplication::setActiveWindow(statistics);
+  QTest::keyClick(statistics, Qt::Key_Space);
+  EXPECT_FALSE(simulator.world().Running);
   simulator.Ticks(3);
   statistics->Refresh();
   EXPECT_EQ(Series(statistics->PopulationChart(), "All colonies")->count(), 6);
