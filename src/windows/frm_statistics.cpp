@@ -209,6 +209,10 @@ void frmStatistics::Refresh() {
   populationAxes_.Amount->setRange(0.0, NiceCeiling(mostAnts));
   foodAxes_.Amount->setRange(0.0, NiceCeiling(mostFood));
   smallFoodAxis_->setRange(0.0, NiceCeiling(mostSmallFood));
+  // Round steps between the grid lines too (an axis of 250 ants would step by 62.5).
+  for (QValueAxis* axis : {populationAxes_.Amount, foodAxes_.Amount, smallFoodAxis_}) {
+    axis->applyNiceNumbers();
+  }
 }
 
 void frmStatistics::PlaceBesideParent() {
