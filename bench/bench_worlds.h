@@ -18,14 +18,14 @@ struct NestSpot {
 
 struct ScenarioSpec {
   std::string Name;
-  int Grid = 30;                 // cells per side
+  int Grid = 30;                  // cells per side
   std::string AntSizeText = "3";  // worker length, millimetres
-  int FoodRate = 2;              // percent of cells with food at creation
-  std::vector<NestSpot> Nests;   // the first one is the New command's
-  int WarmupTicks = 0;           // running ticks before the measurement
-  int WindowTicks = 0;           // ticks measured per run
-  int Repeats = 0;               // runs of the window, each from the same state
-  int LiteralSamples = 0;        // ticks on which both forms of the phases are timed
+  int FoodRate = 2;               // percent of cells with food at creation
+  std::vector<NestSpot> Nests;    // the first one is the New command's
+  int WarmupTicks = 0;            // running ticks before the measurement
+  int WindowTicks = 0;            // ticks measured per run
+  int Repeats = 0;                // runs of the window, each from the same state
+  int LiteralSamples = 0;         // ticks on which both forms of the phases are timed
 };
 
 // default: the default world; 2000: four nests of 500 in the quarters of a 30 x 30

@@ -12,8 +12,8 @@
 //   options leave a part out, to profile the others alone.
 
 #include <sched.h>
-#include <time.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <QGuiApplication>
@@ -138,8 +138,8 @@ struct DrawnViews {
     world.ZoomX = world.ZoomY = 10.0;
     world.ShowOdor = 1;
     world.ShowAnts = 1;
-    Minimap.SetScale({world.MapScaleLeft, world.MapScaleTop, world.MapScaleWidth,
-                      world.MapScaleHeight});
+    Minimap.SetScale(
+        {world.MapScaleLeft, world.MapScaleTop, world.MapScaleWidth, world.MapScaleHeight});
     Terrain.SetFontSize(FontSizeForZoom(world.ZoomX));
     Terrain.SetFillStyle(FillStyle::Solid);
     Minimap.SetFillStyle(FillStyle::Solid);
@@ -347,6 +347,7 @@ int main(int argc, char** argv) {
   }
   if (names.empty()) names = {"default", "2000", "32767", "create"};
   int failures = 0;
-  for (const std::string& name : names) failures += ants::bench::RunInChild(name, options, argc, argv) != 0;
+  for (const std::string& name : names)
+    failures += ants::bench::RunInChild(name, options, argc, argv) != 0;
   return failures == 0 ? 0 : 1;
 }

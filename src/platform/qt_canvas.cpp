@@ -2,8 +2,8 @@
 
 #include <QColor>
 #include <QFontMetrics>
-#include <QPen>
 #include <QGlyphRun>
+#include <QPen>
 #include <QPointF>
 #include <QTextLayout>
 #include <algorithm>
@@ -275,7 +275,9 @@ void QtCanvas::GenericCircle(double centreX, double centreY, double outer, Packe
 
 std::size_t QtCanvas::KeyHash::operator()(const GlyphKey& key) const {
   return ((static_cast<std::size_t>(key.Colour) * 131u + key.PixelSize) * 131u +
-          static_cast<unsigned char>(key.Character)) * 4u + key.Quarter;
+          static_cast<unsigned char>(key.Character)) *
+             4u +
+         key.Quarter;
 }
 
 std::size_t QtCanvas::KeyHash::operator()(const LabelKey& key) const {
@@ -383,15 +385,15 @@ void QtCanvas::BlendStamp(const GlyphStamp& stamp, int64_t originX, int64_t orig
         target[column] = ink;
         continue;
       }
-      // Source over, premultiplied, per channel with rounding.
+      // Source over, premultiplied: the background scaled by 255 - alpha, two
+      // channels at a time, with rounding.
       const uint32_t back = target[column];
       const uint32_t keep = 255 - alpha;
-      uint32_t result = 0xFF000000u;
-      for (int shift = 0; shift <= 16; shift += 8) {
-        const uint32_t mixed = ((back >> shift) & 0xFFu) * keep + 127u;
-        const uint32_t channel = ((ink >> shift) & 0xFFu) + (mixed + (mixed >> 8)) / 256u;
-        result |= std::min<uint32_t>(channel, 255u) << shift;
-      }
+      uint32_t redBlue = (back & 0x00FF00FFu) * keep;
+      redBlue = ((redBlue + ((redBlue >> 8) & 0x00FF00FFu) + 0x00800080u) >> 8) & 0x00FF00FFu;
+      uint32_t alphaGreen = ((back >> 8) & 0x00FF00FFu) * keep;
+      alphaGreen = (alphaGreen + ((alphaGreen >> 8) & 0x00FF00FFu) + 0x00800080u) & 0xFF00FF00u;
+      const uint32_t result = ink + (alphaGreen | redBlue);
       target[column] = result;
     }
   }

@@ -1,6 +1,7 @@
 #include "simulation/ant_buckets.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "simulation/world.h"
 
@@ -23,9 +24,6 @@ BucketAnt Record(const Nest& nest, int n, int i) {
   BucketAnt record;
   record.HeadX = ant.HeadX;
   record.HeadY = ant.HeadY;
-  record.TailX = ant.TailX;
-  record.TailY = ant.TailY;
-  record.ReachTerm = ant.Size / (i == 0 ? 8.0 : 5.0);
   record.Code = nest.OdorCode;
   record.Key = AntKey(n, i);
   return record;
@@ -33,24 +31,42 @@ BucketAnt Record(const Nest& nest, int n, int i) {
 
 }  // namespace
 
-void AntBuckets::Build(const World& world, double reach) {
+void AntBuckets::Build(const World& world, double (*reachOf)(const World&, const AntBounds&)) {
   const int gridX = std::max(1, world.Grid.Width());
   const int gridY = std::max(1, world.Grid.Height());
   const double cellSize = world.CellSize > 0.0 ? world.CellSize : 1.0;
 
-  int living = 0;
+  // The one pass over the ants: the living ones in nest order, and their bounds.
+  living_.clear();
+  strays_.clear();
+  bounds_ = AntBounds{};
   for (int n = 0; n < world.NestCount; ++n) {
     const Nest& nest = world.Nests[n];
     for (int i = 0; i < nest.AntCount; ++i) {
-      if (nest.Ants[i].Vitality > 0.0) ++living;
+      const Ant& ant = nest.Ants[i];
+      if (!(ant.Vitality > 0.0)) continue;
+      const double term = ant.Size / (i == 0 ? 8.0 : 5.0);
+      const double bodyX = ant.HeadX - ant.TailX;
+      const double bodyY = ant.HeadY - ant.TailY;
+      const double body = std::sqrt(bodyX * bodyX + bodyY * bodyY);
+      if (!std::isfinite(term) || !std::isfinite(body)) bounds_.Unbounded = true;
+      bounds_.ReachTerm = std::max(bounds_.ReachTerm, term);
+      bounds_.Body = std::max(bounds_.Body, body);
+      if (FiniteAnt(ant)) {
+        living_.push_back(Record(nest, n, i));
+      } else {
+        strays_.push_back(Record(nest, n, i));
+      }
     }
   }
+  const double reach = reachOf(world, bounds_);
 
   // Whole cells per bucket side: enough for the reach, and enough to keep the bucket
   // count in proportion to the ants.
   double cellsPerSide = 1.0;
   if (std::isfinite(reach) && reach > cellSize) cellsPerSide = std::ceil(reach / cellSize);
-  const double wanted = std::max(kFewestBuckets, kBucketsPerAnt * living);
+  const double wanted =
+      std::max(kFewestBuckets, kBucketsPerAnt * static_cast<double>(living_.size()));
   const double cells = static_cast<double>(gridX) * gridY;
   if (cells / (cellsPerSide * cellsPerSide) > wanted) {
     cellsPerSide = std::max(cellsPerSide, std::ceil(std::sqrt(cells / wanted)));
@@ -61,41 +77,20 @@ void AntBuckets::Build(const World& world, double reach) {
   columns_ = static_cast<int>(std::ceil(gridX / cellsPerSide));
   rows_ = static_cast<int>(std::ceil(gridY / cellsPerSide));
 
+  // Count, then place: a counting sort that keeps nest order and index order.
   const std::size_t buckets = static_cast<std::size_t>(columns_) * rows_;
   start_.assign(buckets + 1, 0);
-  bucketOf_.resize(static_cast<std::size_t>(living));
-  strays_.clear();
-
-  // Count, then place: a counting sort that keeps nest order and index order.
-  std::size_t next = 0;
-  for (int n = 0; n < world.NestCount; ++n) {
-    const Nest& nest = world.Nests[n];
-    for (int i = 0; i < nest.AntCount; ++i) {
-      const Ant& ant = nest.Ants[i];
-      if (!(ant.Vitality > 0.0)) continue;
-      int32_t bucket = -1;
-      if (FiniteAnt(ant)) {
-        bucket = BucketColumn(ant.HeadX) * rows_ + BucketRow(ant.HeadY);
-        ++start_[static_cast<std::size_t>(bucket) + 1];
-      } else {
-        strays_.push_back(Record(nest, n, i));
-      }
-      bucketOf_[next++] = bucket;
-    }
+  bucketOf_.resize(living_.size());
+  for (std::size_t a = 0; a < living_.size(); ++a) {
+    const int32_t bucket = BucketColumn(living_[a].HeadX) * rows_ + BucketRow(living_[a].HeadY);
+    bucketOf_[a] = bucket;
+    ++start_[static_cast<std::size_t>(bucket) + 1];
   }
   for (std::size_t b = 0; b < buckets; ++b) start_[b + 1] += start_[b];
-  entries_.resize(static_cast<std::size_t>(start_[buckets]));
-
+  entries_.resize(living_.size());
   // start_ serves as the fill cursor and is shifted back afterwards.
-  next = 0;
-  for (int n = 0; n < world.NestCount; ++n) {
-    const Nest& nest = world.Nests[n];
-    for (int i = 0; i < nest.AntCount; ++i) {
-      if (!(nest.Ants[i].Vitality > 0.0)) continue;
-      const int32_t bucket = bucketOf_[next++];
-      if (bucket < 0) continue;
-      entries_[static_cast<std::size_t>(start_[bucket]++)] = Record(nest, n, i);
-    }
+  for (std::size_t a = 0; a < living_.size(); ++a) {
+    entries_[static_cast<std::size_t>(start_[bucketOf_[a]]++)] = living_[a];
   }
   for (std::size_t b = buckets; b > 0; --b) start_[b] = start_[b - 1];
   start_[0] = 0;

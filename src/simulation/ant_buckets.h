@@ -24,27 +24,37 @@ struct World;
 inline constexpr uint32_t AntKey(int nest, int ant) {
   return (static_cast<uint32_t>(nest) << 16) | static_cast<uint32_t>(ant);
 }
-inline constexpr int KeyNest(uint32_t key) { return static_cast<int>(key >> 16); }
-inline constexpr int KeyAnt(uint32_t key) { return static_cast<int>(key & 0xFFFFu); }
+inline constexpr int KeyNest(uint32_t key) {
+  return static_cast<int>(key >> 16);
+}
+inline constexpr int KeyAnt(uint32_t key) {
+  return static_cast<int>(key & 0xFFFFu);
+}
 
-// What a search reads of a bucketed ant, kept together so that a search walks one
-// array instead of reaching into every nest.
+// What a search reads of a bucketed ant, kept together and small so that a search
+// walks one compact array instead of reaching into every nest.
 struct BucketAnt {
   double HeadX = 0.0;
   double HeadY = 0.0;
-  double TailX = 0.0;
-  double TailY = 0.0;
-  double ReachTerm = 0.0;  // Size / 8 for a queen, Size / 5 for a worker (size units)
-  OdorCodeValue Code;      // its nest's code
-  uint32_t Key = 0;        // AntKey(nest, index)
+  OdorCodeValue Code;  // its nest's code
+  uint32_t Key = 0;    // AntKey(nest, index)
+};
+
+// What Build measures of the living ants on its way.
+struct AntBounds {
+  double ReachTerm = 0.0;  // the largest Size / 8 (queens) or Size / 5 (workers)
+  double Body = 0.0;       // the longest body, world units
+  bool Unbounded = false;  // some size or body is not finite
 };
 
 class AntBuckets {
  public:
-  // Buckets every living ant (Vitality > 0) by its head. `reach` is the farthest,
-  // in world units, that a search will look from its point: buckets are at least
-  // that wide, so a search touches at most three buckets along each axis.
-  void Build(const World& world, double reach);
+  // Buckets every living ant (Vitality > 0) by its head. `reachOf` gives, from the
+  // bounds of the living ants, the farthest (world units) that a search will look
+  // from its point: buckets are at least that wide, so a search touches at most
+  // three buckets along each axis. One pass reads the ants.
+  void Build(const World& world, double (*reachOf)(const World&, const AntBounds&));
+  const AntBounds& Bounds() const { return bounds_; }
 
   // Calls visit(ant) (a BucketAnt) for every bucketed ant whose head may lie in the box
   // [left, right] x [top, bottom] (world units): all ants of every bucket the box
@@ -80,6 +90,35 @@ class AntBuckets {
     }
   }
 
+  // Does any bucket the box touches hold an ant whose code is not `code`? Ants with
+  // positions that are not finite count as near every box.
+  bool AnyOtherCodeNear(double left, double top, double right, double bottom,
+                        const OdorCodeValue& code) const {
+    if (!strays_.empty()) return true;
+    if (!(std::isfinite(left) && std::isfinite(right) && std::isfinite(top) &&
+          std::isfinite(bottom))) {
+      return !entries_.empty();
+    }
+    const int firstRow = BucketRow(top);
+    const int lastRow = BucketRow(bottom);
+    for (int column = BucketColumn(left); column <= BucketColumn(right); ++column) {
+      const int base = column * rows_;
+      for (int bucket = base + firstRow; bucket <= base + lastRow; ++bucket) {
+        if (start_[bucket + 1] == start_[bucket]) continue;  // empty
+        if (mixed_[bucket] || !(codes_[bucket] == code)) return true;
+      }
+    }
+    return false;
+  }
+
+  // Every bucketed ant, bucket after bucket, then those with positions that are not
+  // finite.
+  template <class Visit>
+  void ForEachAnt(Visit&& visit) const {
+    for (const BucketAnt& ant : entries_) visit(ant);
+    for (const BucketAnt& ant : strays_) visit(ant);
+  }
+
   int Columns() const { return columns_; }
   int Rows() const { return rows_; }
   // World units per bucket side.
@@ -103,10 +142,12 @@ class AntBuckets {
   double perSide_ = 1.0;  // 1 / side_
   int columns_ = 1;
   int rows_ = 1;
-  std::vector<int32_t> start_;     // columns_ * rows_ + 1 offsets into entries_
+  std::vector<int32_t> start_;      // columns_ * rows_ + 1 offsets into entries_
   std::vector<BucketAnt> entries_;  // bucket after bucket
-  std::vector<int32_t> bucketOf_;   // per bucketed ant during Build
-  std::vector<BucketAnt> strays_;   // ants with a position that is not finite
+  std::vector<BucketAnt> living_;   // the living ants in nest order, during Build
+  std::vector<int32_t> bucketOf_;   // the bucket of each of them, during Build
+  AntBounds bounds_;
+  std::vector<BucketAnt> strays_;     // ants with a position that is not finite
   std::vector<OdorCodeValue> codes_;  // per bucket: the code of its first ant
   std::vector<uint8_t> mixed_;        // per bucket: 1 when its ants' codes differ
 };
@@ -117,7 +158,7 @@ struct PhaseIndices {
   AntBuckets Buckets;
   std::vector<int> BestEnemy;        // per nest: the first enemy within reach, or -1
   std::vector<int> TouchedNests;     // nests with a BestEnemy set for this attacker
-  std::vector<uint32_t> Candidates;  // ant keys near a food source
+  std::vector<uint32_t> Candidates;  // ant keys near a food source, or attackers
 };
 
 }  // namespace ants

@@ -27,106 +27,102 @@ double ReachTerm(const Ant& ant, int index) {
   return ant.Size / (index == 0 ? 8.0 : 5.0);
 }
 
-// The farthest an enemy's head can lie from an attacker's head while some point of
-// the enemy's body is within reach: the largest reach term of any living ant, and
-// the longest living body, in world units.
-struct FightBounds {
-  double EnemyTerm = 0.0;  // size units
-  double Body = 0.0;       // world units
-  bool Unbounded = false;
-};
-
-FightBounds BoundsOf(const World& world) {
-  FightBounds bounds;
-  for (int n = 0; n < world.NestCount; ++n) {
-    const Nest& nest = world.Nests[n];
-    for (int i = 0; i < nest.AntCount; ++i) {
-      const Ant& ant = nest.Ants[i];
-      if (!(ant.Vitality > 0.0)) continue;
-      const double term = ReachTerm(ant, i);
-      const double bodyX = ant.HeadX - ant.TailX;
-      const double bodyY = ant.HeadY - ant.TailY;
-      const double body = std::sqrt(bodyX * bodyX + bodyY * bodyY);
-      if (!std::isfinite(term) || !std::isfinite(body)) bounds.Unbounded = true;
-      bounds.EnemyTerm = std::max(bounds.EnemyTerm, term);
-      bounds.Body = std::max(bounds.Body, body);
-    }
-  }
-  return bounds;
-}
-
-// How far from its head attacker `ant` (reach term `term`) has to look, world units.
-double FightRadius(const World& world, const FightBounds& bounds, double term) {
+// How far from its head an attacker with reach term `term` has to look, world
+// units: its reach plus the largest reach of any living ant, plus the longest body,
+// since the enemy's head may lie a body's length from the point within reach.
+double FightRadius(const World& world, const AntBounds& bounds, double term) {
   if (bounds.Unbounded || !(world.RefZoomX > 0.0)) return kUnbounded;
-  const double reach = std::max(0.0, (term + bounds.EnemyTerm) / 2.0) / world.RefZoomX;
+  const double reach = std::max(0.0, (term + bounds.ReachTerm) / 2.0) / world.RefZoomX;
   const double radius = WithMargin(reach + bounds.Body, world.CellSize);
   return std::isfinite(radius) ? radius : kUnbounded;
+}
+
+// The widest search any attacker makes.
+double WidestFightRadius(const World& world, const AntBounds& bounds) {
+  return FightRadius(world, bounds, bounds.ReachTerm);
+}
+
+// A full source's disc just fits its cell.
+double PickupRadius(const World& world, const AntBounds& /*bounds*/) {
+  return world.CellSize / 2.0;
 }
 
 }  // namespace
 
 void IndexedFightPhase(World& world) {
   PhaseIndices& index = world.Indices;
-  const FightBounds bounds = BoundsOf(world);
-  index.Buckets.Build(world, FightRadius(world, bounds, bounds.EnemyTerm));
+  index.Buckets.Build(world, WidestFightRadius);
+  const AntBounds& bounds = index.Buckets.Bounds();
   index.BestEnemy.assign(static_cast<std::size_t>(world.NestCount), -1);
   index.TouchedNests.clear();
-  // The enemy as SegmentDistance reads it: only its head and tail.
-  Ant probe;
 
-  for (int n = 0; n < world.NestCount; ++n) {
-    for (int i = 0; i < world.Nests[n].AntCount; ++i) {
-      const Nest& nest = world.Nests[n];
-      const Ant& attacker = nest.Ants[i];
-      if (!(attacker.Vitality > 0.0)) continue;
-      TerrainCell& cell = world.Grid(attacker.CellX, attacker.CellY);
-      if (cell.AntCount < 3) continue;
-
-      // The first enemy within reach of every enemy nest: the smallest index among
-      // the nearby enemies that pass the exact test of the literal scan.
-      const double attackerTerm = ReachTerm(attacker, i);
-      const double radius = FightRadius(world, bounds, attackerTerm);
-      index.Buckets.ForEachNear(
-          attacker.HeadX - radius, attacker.HeadY - radius, attacker.HeadX + radius,
-          attacker.HeadY + radius, &nest.OdorCode, [&](const BucketAnt& near) {
-            if (near.Code == nest.OdorCode) return;  // itself and friends
-            const int m = KeyNest(near.Key);
-            const int k = KeyAnt(near.Key);
-            int& best = index.BestEnemy[static_cast<std::size_t>(m)];
-            if (best >= 0 && best <= k) return;
-            const double reach = (attackerTerm + near.ReachTerm) / 2.0;
-            probe.TailX = near.TailX;
-            probe.TailY = near.TailY;
-            probe.HeadX = near.HeadX;
-            probe.HeadY = near.HeadY;
-            if (!(SegmentDistance(attacker, probe) * world.RefZoomX <= reach)) return;
-            // An attack never kills, but the living are tested as the literal scan
-            // tests them.
-            if (!(world.Nests[m].Ants[k].Vitality > 0.0)) return;
-            if (best < 0) index.TouchedNests.push_back(m);
-            best = k;
-          });
-
-      // The attacks in nest order, as the literal scan makes them.
-      std::sort(index.TouchedNests.begin(), index.TouchedNests.end());
-      for (const int m : index.TouchedNests) {
-        int& best = index.BestEnemy[static_cast<std::size_t>(m)];
-        if (attacker.Load == 0.0) {
-          Ant& enemy = world.Nests[m].Ants[best];
-          cell.Odor = Max(1.0, Min(cell.Odor + 1.0, world.Settings.FoodTraceStrength));
-          enemy.Colour = Rgb(255, 0, 0);
-          enemy.Vitality = Max(1.0, enemy.Vitality - nest.Bite);
-        }
-        best = -1;
-      }
-      index.TouchedNests.clear();
+  // Only an ant with another colony's ant in a bucket near it can find an enemy
+  // within reach. Those few are picked out in bucket order, which walks the buckets'
+  // memory once, and are then taken in nest order and index order, the order of the
+  // literal scan. The attacks never kill, so nobody dropped here could have attacked.
+  std::vector<uint32_t>& attackers = index.Candidates;
+  attackers.clear();
+  // The widest reach of any attacker serves to pick them.
+  const double widest = WidestFightRadius(world, bounds);
+  index.Buckets.ForEachAnt([&](const BucketAnt& ant) {
+    const double radius = widest;
+    if (index.Buckets.AnyOtherCodeNear(ant.HeadX - radius, ant.HeadY - radius, ant.HeadX + radius,
+                                       ant.HeadY + radius, ant.Code)) {
+      attackers.push_back(ant.Key);
     }
+  });
+  std::sort(attackers.begin(), attackers.end());
+
+  for (const uint32_t key : attackers) {
+    const int n = KeyNest(key);
+    const int i = KeyAnt(key);
+    const Nest& nest = world.Nests[n];
+    const Ant& attacker = nest.Ants[i];
+    if (!(attacker.Vitality > 0.0)) continue;
+    TerrainCell& cell = world.Grid(attacker.CellX, attacker.CellY);
+    if (cell.AntCount < 3) continue;
+
+    // The first enemy within reach of every enemy nest: the smallest index among
+    // the nearby enemies that pass the exact test of the literal scan.
+    const double attackerTerm = ReachTerm(attacker, i);
+    const double radius = FightRadius(world, bounds, attackerTerm);
+    const auto consider = [&](const BucketAnt& near) {
+      if (near.Code == nest.OdorCode) return;  // itself and friends
+      const int m = KeyNest(near.Key);
+      const int k = KeyAnt(near.Key);
+      int& best = index.BestEnemy[static_cast<std::size_t>(m)];
+      if (best >= 0 && best <= k) return;
+      const Ant& enemy = world.Nests[m].Ants[k];
+      // An attack never kills, but the living are tested as the literal scan tests
+      // them.
+      if (!(enemy.Vitality > 0.0)) return;
+      const double reach = (attackerTerm + ReachTerm(enemy, k)) / 2.0;
+      if (!(SegmentDistance(attacker, enemy) * world.RefZoomX <= reach)) return;
+      if (best < 0) index.TouchedNests.push_back(m);
+      best = k;
+    };
+    index.Buckets.ForEachNear(attacker.HeadX - radius, attacker.HeadY - radius,
+                              attacker.HeadX + radius, attacker.HeadY + radius, &nest.OdorCode,
+                              consider);
+
+    // The attacks in nest order, as the literal scan makes them.
+    std::sort(index.TouchedNests.begin(), index.TouchedNests.end());
+    for (const int m : index.TouchedNests) {
+      int& best = index.BestEnemy[static_cast<std::size_t>(m)];
+      if (attacker.Load == 0.0) {
+        Ant& enemy = world.Nests[m].Ants[best];
+        cell.Odor = Max(1.0, Min(cell.Odor + 1.0, world.Settings.FoodTraceStrength));
+        enemy.Colour = Rgb(255, 0, 0);
+        enemy.Vitality = Max(1.0, enemy.Vitality - nest.Bite);
+      }
+      best = -1;
+    }
+    index.TouchedNests.clear();
   }
 }
 
 void BuildPickupIndex(World& world) {
-  // A full source's disc just fits its cell: buckets of one cell serve it.
-  world.Indices.Buckets.Build(world, world.CellSize / 2.0);
+  world.Indices.Buckets.Build(world, PickupRadius);
 }
 
 void IndexedPickup(World& world, int food) {

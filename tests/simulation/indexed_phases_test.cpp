@@ -62,7 +62,9 @@ World MakeWorld(const DifferentialCase& setup, uint64_t seed) {
   return world;
 }
 
-void PrintTo(const DifferentialCase& setup, std::ostream* out) { *out << setup.Name; }
+void PrintTo(const DifferentialCase& setup, std::ostream* out) {
+  *out << setup.Name;
+}
 
 class IndexedPhases : public ::testing::TestWithParam<DifferentialCase> {};
 
@@ -105,12 +107,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Two mortal colonies side by side on middling cells, food on a tenth of the
         // cells: crowded nest cells, deaths, clearing and births.
-        DifferentialCase{"CrowdedTwoColonies", 30, "3", 60, 10, {15, 15, 90}, {17, 15, 90},
-                         2000},
+        DifferentialCase{"CrowdedTwoColonies", 30, "3", 60, 10, {15, 15, 90}, {17, 15, 90}, 2000},
         // Ants 2.3 cells long on cells of 25 world units: reach and bodies span
         // several cells and every cell is crowded after one ant.
-        DifferentialCase{"LargeAntsTinyCells", 80, "10", 100, 4, {40, 40, 70}, {42, 41, 70},
-                         2000}),
+        DifferentialCase{"LargeAntsTinyCells", 80, "10", 100, 4, {40, 40, 70}, {42, 41, 70}, 2000}),
     [](const ::testing::TestParamInfo<DifferentialCase>& parameter) {
       return std::string(parameter.param.Name);
     });
