@@ -35,7 +35,8 @@ void Timer1_Timer(World& world, RandomSource& random, const TickHooks& hooks) {
 
   random.Reseed();
   if (drawing != nullptr) drawing->ClearViews(world);
-  if (world.Tool == 3 && world.MouseHeld && hooks.Hold != nullptr) hooks.Hold->RemoveAntsBrush(world);
+  if (world.Tool == 3 && world.MouseHeld && hooks.Hold != nullptr)
+    hooks.Hold->RemoveAntsBrush(world);
   if (world.Running) FightPhase(world, random);
   if (world.Running) UpkeepPhase(world, random);
   FoodPhase(world, random, hooks.Hold);
@@ -46,7 +47,12 @@ void Timer1_Timer(World& world, RandomSource& random, const TickHooks& hooks) {
     drawing->DrawFood(world);
   }
   AntLoop(world, random, drawing);
-  if (world.Population == kPopulationPause) {
+  // Announced once each time the population arrives at the limit: announcing it at
+  // every tick would pause a world whose ants never die at every Play for ever.
+  if (world.Population != kPopulationPause) {
+    world.PopulationPauseNoticed = false;
+  } else if (!world.PopulationPauseNoticed) {
+    world.PopulationPauseNoticed = true;
     if (hooks.Notices != nullptr) {
       hooks.Notices->PopulationLimitReached(world);
     } else {

@@ -82,6 +82,10 @@ struct World {
   // Simulation and view state.
   bool Running = false;
   bool TimerEnabled = false;  // off until the first world exists
+  // The population limit has been announced and no check has found another
+  // population since: the announcement and its pause come once per arrival, so a
+  // world that stays at the limit goes on when the user presses Play again.
+  bool PopulationPauseNoticed = false;
   double ZoomX = 10.0;
   double ZoomY = 10.0;
   int16_t ShowOdor = 0;

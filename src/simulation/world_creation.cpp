@@ -16,24 +16,41 @@ struct GridSize {
   long Y = 0;
 };
 
-// The grid size the command would build, or false when it must be refused.
-bool ResolveGridSize(const World& world, const NewWorldInputs& inputs, GridSize& size) {
+// The grid size the command would build, or the reason it must be refused: a
+// sentence naming what was asked, followed by the rule.
+std::string ResolveGridSize(const World& world, const NewWorldInputs& inputs, GridSize& size) {
   size = {world.GridX, world.GridY};
+  const auto quoted = [](const std::string& text) { return "\"" + text + "\""; };
   if (IsNumeric(inputs.GridDimXText)) {
-    if (!IsNumeric(inputs.GridDimYText)) return false;
+    if (!IsNumeric(inputs.GridDimYText)) {
+      return "The grid height " + quoted(inputs.GridDimYText) + " is not a number. " +
+             GridSizeMessage();
+    }
     const double x = RoundHalfEven(NumericValue(inputs.GridDimXText));
     const double y = RoundHalfEven(NumericValue(inputs.GridDimYText));
-    if (std::fabs(x) > 1e9 || std::fabs(y) > 1e9) return false;
+    if (std::fabs(x) > 1e9 || std::fabs(y) > 1e9) {
+      return "A grid of " + quoted(inputs.GridDimXText) + " x " + quoted(inputs.GridDimYText) +
+             " cells cannot be made. " + GridSizeMessage();
+    }
     size = {static_cast<long>(x), static_cast<long>(y)};
+  } else if (size.X < kGridSideMin || size.Y < kGridSideMin) {
+    // Before the first world there is no size to keep.
+    return "The grid width " + quoted(inputs.GridDimXText) + " is not a number. " +
+           GridSizeMessage();
   }
   if (size.X == 0) size = {20, 20};
-  if (size.X < kGridSideMin || size.X > kGridSideMax) return false;
-  if (size.Y < kGridSideMin || size.Y > kGridSideMax) return false;
-  return size.X * size.Y <= kGridCellsMax;
+  if (size.X < kGridSideMin || size.X > kGridSideMax || size.Y < kGridSideMin ||
+      size.Y > kGridSideMax || size.X * size.Y > kGridCellsMax) {
+    return "A grid of " + std::to_string(size.X) + " x " + std::to_string(size.Y) +
+           " cells cannot be made. " + GridSizeMessage();
+  }
+  return {};
 }
 
 // The middle cell of a side: Floor(side / 2), but never the border cell 0.
-int16_t MiddleCell(int side) { return static_cast<int16_t>(std::max(1, side / 2)); }
+int16_t MiddleCell(int side) {
+  return static_cast<int16_t>(std::max(1, side / 2));
+}
 
 void ScatterFood(World& world, RandomSource& random) {
   const float threshold = static_cast<float>(world.FoodThreshold / 100.0);
@@ -62,8 +79,8 @@ void ScatterFood(World& world, RandomSource& random) {
 }  // namespace
 
 std::string GridSizeMessage() {
-  return "The grid must have whole numbers of cells from 1 to 32766 on each side, and at most "
-         "4194304 cells (2048 x 2048) in all.";
+  return "Each side of the grid must be a whole number of cells from 1 to 32766, and the grid "
+         "may have at most 4194304 cells (2048 x 2048).";
 }
 
 NewWorldResult CreateWorld(World& world, const NewWorldInputs& inputs, RandomSource& random) {
@@ -74,7 +91,8 @@ NewWorldResult CreateWorld(World& world, const NewWorldInputs& inputs, RandomSou
 NewWorldResult CreateWorld(World& world, const NewWorldInputs& inputs, RandomSource& random,
                            NewWorldUi& ui) {
   GridSize size;
-  if (!ResolveGridSize(world, inputs, size)) return {false, GridSizeMessage()};
+  std::string refusal = ResolveGridSize(world, inputs, size);
+  if (!refusal.empty()) return {false, std::move(refusal)};
 
   world.RefZoomX = 10.0;
   world.RefZoomY = 10.0;
@@ -98,7 +116,8 @@ NewWorldResult CreateWorld(World& world, const NewWorldInputs& inputs, RandomSou
   world.Grid = TerrainGrid(world.GridX, world.GridY);
 
   if (IsNumeric(inputs.AntSizeText)) {
-    world.WorkerLengthUnits = RoundToInt16(NumericValue(inputs.AntSizeText) * kSizeUnitsPerMillimetre);
+    world.WorkerLengthUnits =
+        RoundToInt16(NumericValue(inputs.AntSizeText) * kSizeUnitsPerMillimetre);
     world.QueenSize = RoundToInt16(world.CellSize / 2.0 * world.RefZoomX);
   }
   world.NestCount = 0;
@@ -117,6 +136,7 @@ NewWorldResult CreateWorld(World& world, const NewWorldInputs& inputs, RandomSou
 
   world.Running = false;
   world.TimerEnabled = true;
+  world.PopulationPauseNoticed = false;
   return {true, {}};
 }
 

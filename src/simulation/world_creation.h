@@ -41,7 +41,8 @@ NewWorldResult CreateWorld(World& world, const NewWorldInputs& inputs, RandomSou
                            NewWorldUi& ui);
 NewWorldResult CreateWorld(World& world, const NewWorldInputs& inputs, RandomSource& random);
 
-// The message for a refused grid size.
+// The rule a refused grid size breaks; a refusal's message names the size asked for
+// and ends with this.
 std::string GridSizeMessage();
 
 }  // namespace ants

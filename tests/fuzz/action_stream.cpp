@@ -229,7 +229,7 @@ class Session {
       Note("  (not built: " + std::to_string(*cells) + " cells)");
       return;
     }
-    const std::string before = testing::WorldSnapshot(world_);
+    const World before = world_;
     const NewWorldResult result = CreateWorld(world_, inputs, random_, newWorldUi_);
     if (result.Created) {
       ++report_.WorldsCreated;
@@ -240,7 +240,8 @@ class Session {
     ++report_.Refusals;
     Note("  refused: " + result.Message);
     if (result.Message.empty()) Fail("a refused New gave no message");
-    if (testing::WorldSnapshot(world_) != before) Fail("a refused New changed the world");
+    const std::string difference = testing::FirstDifference(world_, before);
+    if (!difference.empty()) Fail("a refused New changed the world: " + difference);
     Check("a refused New", CheckPoint::BetweenTicks);
   }
 
@@ -334,9 +335,8 @@ class Session {
       if (before == nullptr) Fail("a nest was refused where none was being founded");
       before->MouseButton = static_cast<int16_t>(button);
       before->MouseHeld = true;
-      if (testing::WorldSnapshot(*before) != testing::WorldSnapshot(world_)) {
-        Fail("a refused nest changed the world");
-      }
+      const std::string difference = testing::FirstDifference(world_, *before);
+      if (!difference.empty()) Fail("a refused nest changed the world: " + difference);
     }
     Check("a mouse press", CheckPoint::BetweenTicks);
   }

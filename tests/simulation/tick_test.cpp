@@ -1,9 +1,10 @@
+#include "simulation/tick.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "simulation/tick.h"
 #include "simulation/world_creation.h"
 #include "support/small_world.h"
 
@@ -28,7 +29,9 @@ class RecordingHooks final : public TickDrawing, public HoldActions, public Tick
   void DrawFrames(const World&) override { calls.push_back("frames"); }
   void DrawStatus(const World&) override { calls.push_back("status"); }
   void RemoveAntsBrush(World&) override { calls.push_back("remove-ants"); }
-  void FoodBrush(World&, int food) override { calls.push_back("food-brush " + std::to_string(food)); }
+  void FoodBrush(World&, int food) override {
+    calls.push_back("food-brush " + std::to_string(food));
+  }
   void PopulationLimitReached(World& world) override {
     calls.push_back(std::string("limit while ") + (world.Running ? "running" : "paused"));
     TickNotices::PopulationLimitReached(world);
@@ -58,9 +61,9 @@ TEST(Tick, RunsItsPhasesInOrder) {
   SeededRandomSource random(1);
   Timer1_Timer(world, random, hooks.Hooks());
   // Only cells with a trace or ants are drawn, columns outer.
-  const std::vector<std::string> expected = {
-      "clear", "remove-ants", "cell 1,1", "cell 2,1", "bricks", "nests", "food",
-      "ant 0,0", "ant 0,1", "frames", "status"};
+  const std::vector<std::string> expected = {"clear",   "remove-ants", "cell 1,1", "cell 2,1",
+                                             "bricks",  "nests",       "food",     "ant 0,0",
+                                             "ant 0,1", "frames",      "status"};
   EXPECT_EQ(hooks.calls, expected);
 }
 
@@ -102,7 +105,26 @@ TEST(Tick, CellPassClampsColoursAndClearsBricksWhilePaused) {
   EXPECT_TRUE(world.Grid(3, 1).OdorCode.IsNoColony());
 }
 
-TEST(Tick, PopulationOfExactly2000TogglesPlayPauseEveryTick) {
+// Immortal colonies never lower the count: pressing Play after the message must let
+// births carry the population past the limit instead of pausing at every tick.
+TEST(Tick, AWorldAtTheLimitGrowsPastItWhenPlayIsPressedAgain) {
+  World world = testing::EmptyWorld(3, 3);
+  const int nest = testing::AddBareNest(world, 2, 2);
+  testing::AddLivingAnt(world, nest, world.Nests[nest].X + 33.3, world.Nests[nest].Y, 1e6);
+  world.Nests[nest].FoodStock = 3.5 * world.Nests[nest].Bite;
+  world.Population = 2000;  // the check and the births read the counter only
+  world.Running = true;
+  SeededRandomSource random(1);
+  Timer1_Timer(world, random, {});
+  EXPECT_FALSE(world.Running);  // paused before the births
+  EXPECT_EQ(world.Population, 2000);
+  world.Running = true;  // the user presses Play
+  Timer1_Timer(world, random, {});
+  EXPECT_TRUE(world.Running);
+  EXPECT_EQ(world.Population, 2003);
+}
+
+TEST(Tick, PopulationLimitIsAnnouncedOnceEachTimeItIsReached) {
   World world = testing::EmptyWorld(2, 2);
   testing::AddBareNest(world, 1, 1);
   world.Population = 2000;  // the check reads the counter only
@@ -111,20 +133,30 @@ TEST(Tick, PopulationOfExactly2000TogglesPlayPauseEveryTick) {
   SeededRandomSource random(1);
 
   Timer1_Timer(world, random, hooks.Hooks());
-  EXPECT_TRUE(world.Running);  // a paused world at the limit resumes
+  EXPECT_TRUE(world.Running);  // a paused world arriving at the limit resumes
+  // Still at the limit: no second message, the world goes on (and may grow past it).
+  Timer1_Timer(world, random, hooks.Hooks());
+  EXPECT_TRUE(world.Running);
+  EXPECT_EQ(std::count(hooks.calls.begin(), hooks.calls.end(), "limit while paused"), 1);
+  EXPECT_EQ(std::count(hooks.calls.begin(), hooks.calls.end(), "limit while running"), 0);
+
+  // Arriving again, from below, pauses again; the message comes after the ants and
+  // before the frames.
+  world.Population = 1999;
+  Timer1_Timer(world, random, hooks.Hooks());
+  EXPECT_TRUE(world.Running);
+  world.Population = 2000;
+  hooks.calls.clear();
   Timer1_Timer(world, random, hooks.Hooks());
   EXPECT_FALSE(world.Running);
-  EXPECT_EQ(std::count(hooks.calls.begin(), hooks.calls.end(), "limit while paused"), 1);
-  EXPECT_EQ(std::count(hooks.calls.begin(), hooks.calls.end(), "limit while running"), 1);
-
-  // The message comes after the ants and before the frames.
   const auto limit = std::find(hooks.calls.begin(), hooks.calls.end(), "limit while running");
   ASSERT_NE(limit, hooks.calls.end());
   EXPECT_EQ(*(limit + 1), "frames");
-
-  world.Population = 1999;
+  // Play pressed again at the limit: the next ticks run on.
+  world.Running = true;
   Timer1_Timer(world, random, hooks.Hooks());
-  EXPECT_FALSE(world.Running);
+  Timer1_Timer(world, random, hooks.Hooks());
+  EXPECT_TRUE(world.Running);
 }
 
 }  // namespace

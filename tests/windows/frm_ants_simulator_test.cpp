@@ -319,7 +319,7 @@ TEST_F(MainWindowTest, NewWorldTakesTheOptionsInputsOrShowsTheRefusal) {
   window->findChild<QAction*>("mnuFileNew")->trigger();
   EXPECT_EQ(window->CurrentWorld().GridX, 12);
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0], GridSizeMessage());
+  EXPECT_EQ(messages[0], "A grid of 40000 x 40000 cells cannot be made. " + GridSizeMessage());
 }
 
 TEST_F(MainWindowTest, RefusedFirstWorldLeavesTheTimerOff) {
