@@ -20,6 +20,7 @@
 #include "views/drawing_passes.h"
 #include "views/null_canvas.h"
 #include "views/viewport.h"
+#include "windows/options_rules.h"
 
 namespace ants::fuzz {
 
@@ -191,6 +192,10 @@ class Session {
   }
 
   void Act() {
+    if (options_.Open) {
+      ActInOptions();
+      return;
+    }
     // Weights: ticks and mouse moves are the commonest things a person causes.
     static constexpr struct {
       int weight;
@@ -199,7 +204,7 @@ class Session {
         {3, &Session::New},       {9, &Session::Ticks},      {3, &Session::PlayPause},
         {1, &Session::Toggles},   {4, &Session::SelectTool}, {10, &Session::MouseMove},
         {5, &Session::MouseDown}, {4, &Session::MouseUp},    {2, &Session::Zoom},
-        {2, &Session::Scroll},    {2, &Session::Minimap},    {4, &Session::Settings},
+        {2, &Session::Scroll},    {2, &Session::Minimap},    {4, &Session::OpenOptions},
     };
     int total = 0;
     for (const auto& entry : kActions) total += entry.weight;
@@ -215,13 +220,18 @@ class Session {
 
   void New() {
     NewWorldInputs inputs;
-    inputs.GridDimXText = GridText(bytes_);
-    inputs.GridDimYText = bytes_.Below(2) == 0 ? inputs.GridDimXText : GridText(bytes_);
-    const int sizeChoice = bytes_.Below(4);
-    inputs.AntSizeText = sizeChoice == 0   ? OddText(bytes_)
-                         : sizeChoice == 1 ? NumberText(0.1 * (1 + bytes_.Below(80)))
-                                           : NumberText(world_.Settings.AntSizeMM);
-    inputs.LifeSpanSlider = 1 + bytes_.Below(100);
+    if (bytes_.Below(2) == 0) {
+      inputs = InputsFromOptions();
+    } else {
+      // Any texts at all, as another caller of the command might pass.
+      inputs.GridDimXText = GridText(bytes_);
+      inputs.GridDimYText = bytes_.Below(2) == 0 ? inputs.GridDimXText : GridText(bytes_);
+      const int sizeChoice = bytes_.Below(4);
+      inputs.AntSizeText = sizeChoice == 0   ? OddText(bytes_)
+                           : sizeChoice == 1 ? NumberText(0.1 * (1 + bytes_.Below(80)))
+                                             : NumberText(world_.Settings.AntSizeMM);
+      inputs.LifeSpanSlider = 1 + bytes_.Below(100);
+    }
     Note("New \"" + inputs.GridDimXText + "\" x \"" + inputs.GridDimYText + "\", ant size \"" +
          inputs.AntSizeText + "\", life span " + std::to_string(inputs.LifeSpanSlider));
     const std::optional<long> cells = CellsOfNew(world_, inputs);
@@ -429,52 +439,226 @@ class Session {
     Check(after, CheckPoint::BetweenTicks);
   }
 
-  // The settings the Options dialog can set, each within the range the dialog
-  // allows.
-  void Settings() {
-    GlobalSettings& settings = world_.Settings;
-    switch (bytes_.Below(7)) {
-      case 0: {
-        // Now and then a population near the 16-bit limit, so foundings get refused.
-        const int choice = bytes_.Below(24);
-        settings.AntsPerNest = static_cast<int16_t>(choice == 0   ? 32767 - bytes_.Below(4000)
-                                                    : choice == 1 ? 0
-                                                                  : bytes_.Below(60));
-        Note("AntsPerNest " + std::to_string(settings.AntsPerNest));
-        break;
-      }
-      case 1: {
-        // Never longer than half a cell of the world shown while typing.
-        const double limit = world_.CellSize / 2.0 * world_.RefZoomX / kSizeUnitsPerMillimetre;
-        settings.AntSizeMM = Max(0.1, std::floor(10.0 * limit * bytes_.Fraction()) / 10.0);
-        Note("AntSizeMM " + NumberText(settings.AntSizeMM));
-        break;
-      }
+  // The Options dialog, as frmOptions runs it on plain texts: the boxes' change
+  // rules store at every change, the scent sliders at every move, OK stores the
+  // rest or refuses, Cancel puts back the settings of the opening. It is modal:
+  // while it is open only ticks reach the world.
+  struct OptionsBoxes {
+    bool Open = false;
+    std::string NumAnts, AntSize, Red, Green, Blue, GridX, GridY;
+    int LifeSpan = 100;
+    int FoodRate = 0;
+    GlobalSettings Opened;
+  };
+
+  // A text a person types or pastes into a number box.
+  std::string BoxText() {
+    switch (bytes_.Below(16)) {
+      case 0:
+      case 1:
       case 2:
-        settings.AntRed = static_cast<int16_t>(bytes_.Below(256));
-        settings.AntGreen = static_cast<int16_t>(bytes_.Below(256));
-        settings.AntBlue = static_cast<int16_t>(bytes_.Below(256));
-        settings.AntColour = Rgb(settings.AntRed, settings.AntGreen, settings.AntBlue);
-        Note("colour " + NumberText(settings.AntColour));
+        return OddText(bytes_);
+      case 3:
+      case 4:
+        return GridText(bytes_);
+      case 5:  // up to past the 16-bit limit, now and then
+        return std::to_string(bytes_.Below(40000)) + (bytes_.Below(2) == 0 ? "" : ".5");
+      case 6:
+      case 7:
+        return "-" + std::to_string(bytes_.Below(300));
+      default:
+        return std::to_string(bytes_.Below(100));
+    }
+  }
+
+  void NumAntsRule() {
+    options_.NumAnts = NumAntsText(options_.NumAnts);
+    if (const auto antsPerNest = AntsPerNestOf(options_.NumAnts)) {
+      world_.Settings.AntsPerNest = *antsPerNest;
+    }
+  }
+  void AntSizeRule() {
+    const AntSizeChange change =
+        ants::AntSizeRule(options_.AntSize, world_.CellSize, world_.RefZoomX);
+    options_.AntSize = change.Text;
+    if (change.AntSizeMM) world_.Settings.AntSizeMM = *change.AntSizeMM;
+  }
+  void ColourRule(std::string& box) {
+    const ColourTexts texts{options_.Red, options_.Green, options_.Blue};
+    if (!AllNumeric(texts)) {
+      world_.Settings.AntColour = Rgb(kDefaultRed, kDefaultGreen, kDefaultBlue);
+      return;
+    }
+    box = ComponentText(box);
+    world_.Settings.AntColour = ColourOfTexts({options_.Red, options_.Green, options_.Blue});
+  }
+  void RunRule(int box) {
+    switch (box) {
+      case 0:
+        NumAntsRule();
+        break;
+      case 1:
+        AntSizeRule();
+        break;
+      case 2:
+        ColourRule(options_.Red);
         break;
       case 3:
-        settings.LifeSpan = static_cast<int16_t>(1 + bytes_.Below(100));
-        Note("LifeSpan " + std::to_string(settings.LifeSpan));
+        ColourRule(options_.Green);
         break;
       case 4:
-        settings.FoodRate = static_cast<int16_t>(bytes_.Below(101));
-        Note("FoodRate " + std::to_string(settings.FoodRate));
+        ColourRule(options_.Blue);
         break;
       case 5:
-        settings.FoodTraceStrength = static_cast<int16_t>(1 + bytes_.Below(500));
-        Note("FoodTraceStrength " + std::to_string(settings.FoodTraceStrength));
-        break;
+        options_.GridY = options_.GridX;
+        break;  // X makes the grid square
       default:
-        settings.NestTraceStrength = static_cast<int16_t>(1 + bytes_.Below(500));
-        Note("NestTraceStrength " + std::to_string(settings.NestTraceStrength));
         break;
     }
-    Check("a setting", CheckPoint::BetweenTicks);
+  }
+  std::string& Box(int box) {
+    std::string* boxes[] = {&options_.NumAnts, &options_.AntSize, &options_.Red,  &options_.Green,
+                            &options_.Blue,    &options_.GridX,   &options_.GridY};
+    return *boxes[box];
+  }
+
+  // FillOptions: each text assignment runs its box's rule.
+  void FillOptions() {
+    const GlobalSettings& settings = world_.Settings;
+    options_.NumAnts = NumberText(settings.AntsPerNest);
+    NumAntsRule();
+    options_.AntSize = NumberText(settings.AntSizeMM);
+    AntSizeRule();
+    const bool sizePending = world_.NextGridX != 0;
+    options_.GridX = NumberText(sizePending ? world_.NextGridX : world_.GridX);
+    options_.GridY = options_.GridX;
+    if (sizePending) options_.GridY = NumberText(world_.NextGridY);
+    options_.Red = NumberText(world_.Settings.AntRed);
+    ColourRule(options_.Red);
+    options_.Green = NumberText(world_.Settings.AntGreen);
+    ColourRule(options_.Green);
+    options_.Blue = NumberText(world_.Settings.AntBlue);
+    ColourRule(options_.Blue);
+    options_.LifeSpan = std::clamp<int>(world_.Settings.LifeSpan, 1, 100);
+    options_.FoodRate = std::clamp<int>(world_.Settings.FoodRate, 0, 100);
+  }
+
+  void OpenOptions() {
+    options_.Opened = world_.Settings;
+    FillOptions();
+    options_.Open = true;
+    Note("Options opened");
+    Check("opening the Options", CheckPoint::BetweenTicks);
+  }
+
+  void TypeInOptions() {
+    const int box = bytes_.Below(7);
+    const std::string text = BoxText();
+    const bool pasted = bytes_.Below(2) == 0;
+    Note(std::string(pasted ? "paste \"" : "type \"") + text + "\" into box " +
+         std::to_string(box));
+    if (bytes_.Below(2) == 0) Box(box).clear();  // the old text selected first
+    if (pasted) {
+      Box(box) += text;
+      RunRule(box);
+    } else {
+      for (const char key : text) {
+        Box(box) += key;
+        RunRule(box);
+      }
+    }
+    Check("typing in the Options", CheckPoint::BetweenTicks);
+  }
+
+  void MoveOptionsSlider() {
+    switch (bytes_.Below(4)) {
+      case 0:
+        options_.LifeSpan = 1 + bytes_.Below(100);
+        Note("sliLifeSpan " + std::to_string(options_.LifeSpan));
+        break;
+      case 1:
+        options_.FoodRate = bytes_.Below(101);
+        Note("sliFoodRate " + std::to_string(options_.FoodRate));
+        break;
+      case 2:
+        world_.Settings.FoodTraceStrength = static_cast<int16_t>(1 + bytes_.Below(500));
+        Note("sliFoodTrace " + std::to_string(world_.Settings.FoodTraceStrength));
+        break;
+      default:
+        world_.Settings.NestTraceStrength = static_cast<int16_t>(1 + bytes_.Below(500));
+        Note("sliNestTrace " + std::to_string(world_.Settings.NestTraceStrength));
+        break;
+    }
+    Check("a slider", CheckPoint::BetweenTicks);
+  }
+
+  void OptionsOk() {
+    const OptionsTexts texts{options_.NumAnts,
+                             options_.AntSize,
+                             {options_.Red, options_.Green, options_.Blue},
+                             options_.GridX,
+                             options_.GridY};
+    if (const auto refusal = OptionsRefusal(texts)) {
+      ++report_.Refusals;
+      Note("OK refused: " + *refusal);
+      // Nothing is stored and the dialog stays open.
+      return;
+    }
+    GlobalSettings& settings = world_.Settings;
+    settings.AntRed = RoundToInt16(NumericValue(texts.Colour.Red));
+    settings.AntGreen = RoundToInt16(NumericValue(texts.Colour.Green));
+    settings.AntBlue = RoundToInt16(NumericValue(texts.Colour.Blue));
+    settings.AntColour = Rgb(settings.AntRed, settings.AntGreen, settings.AntBlue);
+    settings.FoodRate = static_cast<int16_t>(options_.FoodRate);
+    settings.LifeSpan = static_cast<int16_t>(options_.LifeSpan);
+    if (world_.Tool == 4) world_.ToolColour = settings.AntColour;
+    world_.NextGridX = RoundToInt16(NumericValue(texts.GridDimX));
+    world_.NextGridY = RoundToInt16(NumericValue(texts.GridDimY));
+    options_.Open = false;
+    Note("OK");
+    Check("OK in the Options", CheckPoint::BetweenTicks);
+  }
+
+  void OptionsCancel() {
+    world_.Settings = options_.Opened;
+    options_.Open = false;
+    Note("Cancel");
+    Check("Cancel in the Options", CheckPoint::BetweenTicks);
+  }
+
+  // While the modal dialog is open only it and the timer act.
+  void ActInOptions() {
+    switch (bytes_.Below(12)) {
+      case 0:
+      case 1:
+      case 2:
+        Ticks();
+        break;
+      case 3:
+      case 4:
+      case 5:
+      case 6:
+        TypeInOptions();
+        break;
+      case 7:
+      case 8:
+        MoveOptionsSlider();
+        break;
+      case 9:
+      case 10:
+        OptionsOk();
+        break;
+      default:
+        OptionsCancel();
+        break;
+    }
+  }
+
+  // What the New command reads from the dialog's controls: a hidden dialog created
+  // and filled for the reading, then discarded.
+  NewWorldInputs InputsFromOptions() {
+    FillOptions();
+    return {options_.GridX, options_.GridY, options_.AntSize, options_.LifeSpan};
   }
 
   Bytes& bytes_;
@@ -488,6 +672,7 @@ class Session {
   Viewport viewport_;
   TerrainPainter painter_;
   DriverNewWorldUi newWorldUi_;
+  OptionsBoxes options_;
   double largestBite_ = 0.0;
   std::deque<std::string> trail_;
 };
