@@ -754,15 +754,15 @@ QPointF ScalePoint(const Canvas& canvas, const QWidget* widget, QPointF position
 bool frmAntsSimulator::TerrainMouse(QEvent* event, QWidget* widget) {
   const QEvent::Type type = event->type();
   if (type == QEvent::Wheel) return TerrainWheel(static_cast<QWheelEvent*>(event));
-  if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
-      type != QEvent::MouseButtonRelease) {
-    return false;
-  }
+  // The second press of a quick double click comes as a double-click event: it is a
+  // press like the first, or a brick would not toggle back and a hold would not hold.
+  const bool pressed = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
+  if (!pressed && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease) return false;
   auto* mouse = static_cast<QMouseEvent*>(event);
   const QPointF point = ScalePoint(picTerreno0_->Surface(), widget, mouse->position());
   if (type == QEvent::MouseMove) {
     picTerreno_MouseMove(world_, ButtonNumber(mouse->buttons()), point.x(), point.y());
-  } else if (type == QEvent::MouseButtonPress) {
+  } else if (pressed) {
     const int button = ButtonNumber(mouse->button());
     const ToolPress press = picTerreno_MouseDown(world_, random_, button, point.x(), point.y());
     if (press.NestRefused()) {

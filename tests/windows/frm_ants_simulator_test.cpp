@@ -446,6 +446,32 @@ TEST_F(MainWindowTest, TerrainMouseReachesTheToolsInViewUnits) {
   EXPECT_DOUBLE_EQ(world.Foods[world.FoodCount - 1].Amount, 2 * world.SeedAmount);
 }
 
+// The platform reports the second press of a quick double click as a double-click
+// event; it is a press like any other: it toggles the brick back and holds the button.
+TEST_F(MainWindowTest, SecondPressOfADoubleClickIsAPress) {
+  window->mnuFileNew_Click();
+  ChooseTool("btnAction_2");
+  World& world = window->CurrentWorld();
+  QWidget* view = Control("picTerreno_0");
+  const int column = world.Nests[0].CellX + 1;
+  const int row = world.Nests[0].CellY + 1;
+  const QPointF pixel =
+      TerrainPixel(CellCentre(world, column) * world.ZoomX, CellCentre(world, row) * world.ZoomY);
+  SendMouse(view, QEvent::MouseMove, pixel, Qt::NoButton, Qt::NoButton);
+
+  SendMouse(view, QEvent::MouseButtonPress, pixel, Qt::LeftButton, Qt::LeftButton);
+  SendMouse(view, QEvent::MouseButtonRelease, pixel, Qt::LeftButton, Qt::NoButton);
+  ASSERT_TRUE(CellHasObject(world, kPlasterBrick, column, row));
+
+  SendMouse(view, QEvent::MouseButtonDblClick, pixel, Qt::LeftButton, Qt::LeftButton);
+  EXPECT_FALSE(CellHasObject(world, kPlasterBrick, column, row));
+  EXPECT_EQ(world.ObjectCount, 0);
+  EXPECT_TRUE(world.MouseHeld);
+  EXPECT_EQ(world.MouseButton, 1);
+  SendMouse(view, QEvent::MouseButtonRelease, pixel, Qt::LeftButton, Qt::NoButton);
+  EXPECT_FALSE(world.MouseHeld);
+}
+
 TEST_F(MainWindowTest, RefusedNestIsToldAndEndsThePress) {
   window->mnuFileNew_Click();
   ChooseTool("btnAction_4");
