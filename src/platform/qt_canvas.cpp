@@ -26,11 +26,18 @@ QColor QColorOf(PackedColour colour) {
   return QColor(RedOf(colour), GreenOf(colour), BlueOf(colour));
 }
 
+// Floor and ceiling as integers, without the library calls the baseline x86-64
+// instruction set needs for std::floor and std::ceil: tens of thousands of shapes a
+// tick take several each. Within the limit the conversion truncates exactly.
 int64_t FloorToPixel(double value) {
-  return static_cast<int64_t>(std::floor(std::clamp(value, -kPixelLimit, kPixelLimit)));
+  const double clamped = std::clamp(value, -kPixelLimit, kPixelLimit);
+  const int64_t truncated = static_cast<int64_t>(clamped);
+  return static_cast<double>(truncated) > clamped ? truncated - 1 : truncated;
 }
 int64_t CeilToPixel(double value) {
-  return static_cast<int64_t>(std::ceil(std::clamp(value, -kPixelLimit, kPixelLimit)));
+  const double clamped = std::clamp(value, -kPixelLimit, kPixelLimit);
+  const int64_t truncated = static_cast<int64_t>(clamped);
+  return static_cast<double>(truncated) < clamped ? truncated + 1 : truncated;
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "simulation/colony_upkeep.h"
@@ -115,30 +117,48 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(parameter.param.Name);
     });
 
-// Ants whose heads lie far outside the world are bucketed at its edge and still met.
-TEST(IndexedFights, ReachAntsBeyondTheWorldsEdge) {
-  for (const bool literalPhases : {true, false}) {
-    World world = testing::EmptyWorld(10, 10);
-    world.Running = true;
-    world.LiteralPhases = literalPhases;
-    testing::AddBareNest(world, 10, 5, "1111000011110000");
-    testing::AddBareNest(world, 10, 6, "0000111100001111");
-    for (int i = 0; i < 3; ++i) testing::AddLivingAnt(world, 0, 1950.0, 900.0);
-    testing::AddLivingAnt(world, 1, 1951.0, 900.0);
-    // Then all four move far beyond the right edge, still counted in one cell (a
-    // crowded cell holds three or more).
-    for (Nest& nest : world.Nests) {
-      for (int i = 0; i < nest.AntCount; ++i) {
-        nest.Ants[i].HeadX += 5000.0;
-        nest.Ants[i].TailX += 5000.0;
-      }
+// Ants whose heads lie far outside the world are bucketed at its edge and still met;
+// an ant without a finite head meets nobody; an ant of endless size reaches every
+// enemy nest's first living ant, wherever it is. Both forms agree on all of them.
+TEST(IndexedFights, MatchTheLiteralScanOnOddAnts) {
+  World world = testing::EmptyWorld(10, 10);
+  world.Running = true;
+  testing::AddBareNest(world, 10, 5, "1111000011110000");
+  testing::AddBareNest(world, 10, 6, "0000111100001111");
+  testing::AddBareNest(world, 2, 2, "1100110011001100");
+  for (int i = 0; i < 3; ++i) testing::AddLivingAnt(world, 0, 1950.0, 900.0);
+  testing::AddLivingAnt(world, 1, 1951.0, 900.0);
+  // Then these four move far beyond the right edge, still counted in one cell (a
+  // crowded cell holds three or more).
+  for (int n = 0; n < 2; ++n) {
+    for (Ant& ant : world.Nests[n].Ants) {
+      ant.HeadX += 5000.0;
+      ant.TailX += 5000.0;
     }
-    ASSERT_EQ(world.Grid(10, 5).AntCount, 4);
-    SeededRandomSource random(1);
-    FightPhase(world, random);
-    EXPECT_EQ(world.Nests[1].Ants[0].Vitality, 1.0) << "literal " << literalPhases;
-    EXPECT_EQ(world.Nests[0].Ants[0].Vitality, 1.0) << "literal " << literalPhases;
   }
+  ASSERT_EQ(world.Grid(10, 5).AntCount, 4);
+  // Nest 2: a queen with no finite head and two workers, one of endless size, in a
+  // crowded cell far from the others.
+  for (int i = 0; i < 3; ++i) testing::AddLivingAnt(world, 2, 300.0, 300.0);
+  world.Nests[2].Ants[0].HeadX = std::nan("");
+  world.Nests[2].Ants[2].Size = std::numeric_limits<double>::infinity();
+
+  World literal = world;
+  literal.LiteralPhases = true;
+  World indexed = world;
+  indexed.LiteralPhases = false;
+  SeededRandomSource literalRandom(1);
+  SeededRandomSource indexedRandom(1);
+  FightPhase(literal, literalRandom);
+  FightPhase(indexed, indexedRandom);
+  EXPECT_EQ(testing::FirstDifference(literal, indexed), "");
+
+  // The far ants fought each other; the endless one reached the first ant of nests 0
+  // and 1 as well.
+  EXPECT_EQ(literal.Nests[1].Ants[0].Vitality, 1.0);
+  EXPECT_EQ(literal.Nests[0].Ants[0].Vitality, 1.0);
+  EXPECT_EQ(literal.Nests[0].Ants[0].Colour, Rgb(255, 0, 0));
+  EXPECT_EQ(literal.Nests[2].Ants[1].Vitality, world.Nests[2].Ants[1].Vitality);
 }
 
 }  // namespace
