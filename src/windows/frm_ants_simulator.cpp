@@ -718,6 +718,11 @@ void frmAntsSimulator::AfterTick() {
 void frmAntsSimulator::ShowPopulationLimit() {
   // No tick may run while the box is open: its event loop would enter the tick.
   Timer1_.stop();
+  // The modal box takes the release of a button held on the view, so the press ends
+  // here; a hold left on would go on removing ants or growing food after the box.
+  if (world_.MouseHeld) {
+    picTerreno_MouseUp(world_, world_.MouseButton, world_.MouseX, world_.MouseY);
+  }
   messageBox_(kPopulationLimitText);
   if (!exiting_) Timer1_.start();
   btnStop_Click();

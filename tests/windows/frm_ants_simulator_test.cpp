@@ -369,6 +369,41 @@ TEST_F(MainWindowTest, PopulationLimitStopsTheTimerWhileItsMessageIsOpen) {
   EXPECT_EQ(Button("btnStop")->toolTip().toStdString(), "Pause");
 }
 
+// The box opens while a tool is held; the modal box takes the release, which never
+// reaches the view. The hold must end with the box, not act on after it has closed.
+TEST_F(MainWindowTest, PopulationLimitBoxEndsAToolHeldOnTheView) {
+  window->mnuFileNew_Click();
+  ChooseTool("btnAction_1");
+  World& world = window->CurrentWorld();
+  QWidget* view = Control("picTerreno_0");
+  const int column = world.Nests[0].CellX + 1;
+  const int row = world.Nests[0].CellY;
+  world.Grid(column, row).Food = 0.0;
+  for (int f = world.FoodCount - 1; f >= 0; --f) {
+    if (world.Foods[f].CellX == column && world.Foods[f].CellY == row) world.Foods[f].Amount = 0.0;
+  }
+  const QPointF pixel =
+      TerrainPixel(CellCentre(world, column) * world.ZoomX, CellCentre(world, row) * world.ZoomY);
+  SendMouse(view, QEvent::MouseMove, pixel, Qt::NoButton, Qt::NoButton);
+  SendMouse(view, QEvent::MouseButtonPress, pixel, Qt::LeftButton, Qt::LeftButton);
+  ASSERT_TRUE(world.MouseHeld);
+  window->Timer1_Timer();
+  ASSERT_DOUBLE_EQ(world.Grid(column, row).Food, 2 * world.SeedAmount);
+
+  world.Population = kPopulationPause;
+  window->Timer1_Timer();  // the box: the user lets go of the button while it is open
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_FALSE(world.MouseHeld);
+
+  // Paused again, the next ticks leave the cell alone: the button is no longer held.
+  window->btnStop_Click();
+  ASSERT_FALSE(world.Running);
+  const double food = world.Grid(column, row).Food;
+  window->Timer1_Timer();
+  window->Timer1_Timer();
+  EXPECT_DOUBLE_EQ(world.Grid(column, row).Food, food);
+}
+
 TEST_F(MainWindowTest, PopulationLimitBoxRunsNoTickInItsEventLoop) {
   window->mnuFileNew_Click();
   World& world = window->CurrentWorld();
