@@ -91,10 +91,10 @@ void PinToOneProcessor() {
   sched_setaffinity(0, sizeof(set), &set);
 }
 
-// The population message at exactly 2000 ants pauses the simulation, as the
-// window's message does after it is acknowledged. The driver then presses Play again
-// before the next tick, as a user who wants the run to go on would: the only effect
-// on the simulation is that no births run in the tick that paused.
+// The population message when the count arrives at 2000 pauses the simulation, as
+// the window's message does once acknowledged. The driver presses Play again before
+// the next tick, as a user who wants the run to go on would; the only effect on the
+// simulation is that no births run in the tick that paused.
 class PauseCounter final : public TickNotices {
  public:
   void PopulationLimitReached(World& world) override {
