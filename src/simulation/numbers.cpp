@@ -41,14 +41,16 @@ bool IsNumeric(std::string_view text) {
     }
     if (exponentDigits == 0) return false;
   }
-  return at == text.size();
+  if (at != text.size()) return false;
+  // A number too large for a double ("1e400") is no number the program can use.
+  const std::string copy(text);
+  return std::isfinite(std::strtod(copy.c_str(), nullptr));
 }
 
 double NumericValue(std::string_view text) {
   if (!IsNumeric(text)) return 0.0;
   const std::string copy(Trimmed(text));
-  const double value = std::strtod(copy.c_str(), nullptr);
-  return std::isfinite(value) ? value : 0.0;
+  return std::strtod(copy.c_str(), nullptr);
 }
 
 std::string NumberText(double value) {

@@ -36,7 +36,8 @@ TEST(NumericText, AcceptsWholeNumbersOnly) {
   } cases[] = {{"30", true, 30},   {" 12.5 ", true, 12.5}, {"-3", true, -3}, {"+4", true, 4},
                {"1e3", true, 1000}, {".5", true, 0.5},     {"", false, 0},   {"-", false, 0},
                {"12a", false, 0},  {"a12", false, 0},     {"1e", false, 0}, {"inf", false, 0},
-               {"nan", false, 0},  {"0x10", false, 0},    {"1 2", false, 0}};
+               {"nan", false, 0},  {"0x10", false, 0},    {"1 2", false, 0},
+               {"1e400", false, 0}, {"-1e400", false, 0}, {"1e-400", true, 0}};
   for (const auto& c : cases) {
     EXPECT_EQ(IsNumeric(c.text), c.numeric) << '"' << c.text << '"';
     EXPECT_EQ(NumericValue(c.text), c.value) << '"' << c.text << '"';
