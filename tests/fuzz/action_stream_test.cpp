@@ -10,8 +10,12 @@ namespace {
 class ActionStream : public ::testing::TestWithParam<uint64_t> {};
 
 TEST_P(ActionStream, KeepsTheWorldSound) {
-  const std::vector<uint8_t> bytes = SeededBytes(GetParam(), 6000);
-  const StreamReport report = RunActionStream(bytes.data(), bytes.size());
+  // Longer streams than the fuzzer's, so each reaches deep into its worlds; the eight
+  // seeds take about ten seconds in all, in Debug and under the sanitizers alike.
+  StreamLimits limits;
+  limits.MaxActions = 1000;
+  const std::vector<uint8_t> bytes = SeededBytes(GetParam(), 10000);
+  const StreamReport report = RunActionStream(bytes.data(), bytes.size(), limits);
   EXPECT_EQ(report.Failure, "") << Describe(report);
   // The stream must reach a world and run it, not stop before.
   EXPECT_GE(report.WorldsCreated, 1);
