@@ -80,6 +80,12 @@ const QImage& QtCanvas::Image() {
   return image_;
 }
 
+int64_t QtCanvas::LinePixels() const {
+  // At a device pixel ratio of 1 the width itself, without a rounding call.
+  if (devicePixelRatio_ == 1.0) return std::max(1, LineWidth());
+  return std::max<int64_t>(1, std::lround(LineWidth() * devicePixelRatio_));
+}
+
 double QtCanvas::PixelX(float x) const {
   return (static_cast<double>(x) - Scale().Left) * pixelsPerUnit_;
 }
@@ -114,7 +120,7 @@ void QtCanvas::Line(float x1, float y1, float x2, float y2, PackedColour colour)
   const double endX = PixelX(x2);
   const double endY = PixelY(y2);
   if (!std::isfinite(startX + startY + endX + endY)) return;
-  const int64_t width = std::max<int64_t>(1, std::lround(LineWidth() * devicePixelRatio_));
+  const int64_t width = LinePixels();
   const int64_t before = (width - 1) / 2;
   const int64_t left = FloorToPixel(std::min(startX, endX));
   const int64_t right = FloorToPixel(std::max(startX, endX));
@@ -146,7 +152,7 @@ void QtCanvas::Box(float x1, float y1, float x2, float y2, PackedColour outline)
   const int64_t top = FloorToPixel(std::min(startY, endY));
   const int64_t bottom = FloorToPixel(std::max(startY, endY));
   if (right < 0 || bottom < 0 || left >= width_ || top >= height_) return;
-  const int64_t width = std::max<int64_t>(1, std::lround(LineWidth() * devicePixelRatio_));
+  const int64_t width = LinePixels();
   if (Fill() == FillStyle::Solid) {
     FillRect(left + width, top + width, right - width, bottom - width, PixelOf(FillColour()));
   }
@@ -179,7 +185,7 @@ void QtCanvas::Circle(float x, float y, float radius, PackedColour outline) {
     Span(FloorToPixel(centreY), FloorToPixel(centreX), FloorToPixel(centreX), outlinePixel);
     return;
   }
-  const double lineWidth = std::max(1.0, std::round(LineWidth() * devicePixelRatio_));
+  const double lineWidth = static_cast<double>(LinePixels());
   const double inner = outer - lineWidth;
   const bool filled = Fill() == FillStyle::Solid;
   const uint32_t fillPixel = PixelOf(FillColour());
@@ -268,7 +274,7 @@ void QtCanvas::GenericPrint(std::string_view text, double left, double top) {
 
 void QtCanvas::GenericCircle(double centreX, double centreY, double outer, PackedColour outline) {
   QPainter& painter = Painter();
-  const double lineWidth = std::max(1.0, std::round(LineWidth() * devicePixelRatio_));
+  const double lineWidth = static_cast<double>(LinePixels());
   // The pen is centred on the path, so the path runs half a pen inside the rim.
   const double radius = std::max(0.0, outer - lineWidth / 2.0);
   painter.setPen(QPen(QColorOf(outline), lineWidth));

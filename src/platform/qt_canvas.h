@@ -110,6 +110,8 @@ class QtCanvas final : public Canvas {
   void BlendStamp(const GlyphStamp& stamp, int64_t originX, int64_t originY);
   void UpdateFont();
 
+  // The line width in device pixels, at least 1.
+  int64_t LinePixels() const;
   double PixelX(float x) const;
   double PixelY(float y) const;
   // Writes pixels [left, right] of row `row`, clipped; no-op off the image.
