@@ -159,6 +159,11 @@ struct PhaseIndices {
   std::vector<int> BestEnemy;        // per nest: the first enemy within reach, or -1
   std::vector<int> TouchedNests;     // nests with a BestEnemy set for this attacker
   std::vector<uint32_t> Candidates;  // ant keys near a food source, or attackers
+  // The counts the fights' buckets were built at (-1: none since the last use), and
+  // whether the tick hands those buckets on to this tick's pickups.
+  int FightNests = -1;
+  long FightAnts = -1;
+  bool PickupsReuseFightBuckets = false;
 };
 
 }  // namespace ants

@@ -119,6 +119,7 @@ void FoodPhase(World& world, RandomSource& random, HoldActions* hold) {
     if (amount > 0.0 && trace > std::fabs(cell.Odor)) cell.Odor = trace;
     ++food;
   }
+  EndPickups(world);
 }
 
 }  // namespace ants

@@ -47,6 +47,13 @@ double PickupRadius(const World& world, const AntBounds& /*bounds*/) {
   return world.CellSize / 2.0;
 }
 
+// Ants of all nests, corpses included: the upkeep only ever lowers it.
+long AntTotal(const World& world) {
+  long total = 0;
+  for (int n = 0; n < world.NestCount; ++n) total += world.Nests[n].AntCount;
+  return total;
+}
+
 }  // namespace
 
 void IndexedFightPhase(World& world) {
@@ -119,10 +126,25 @@ void IndexedFightPhase(World& world) {
     }
     index.TouchedNests.clear();
   }
+  index.FightNests = world.NestCount;
+  index.FightAnts = AntTotal(world);
+}
+
+void HandFightBucketsToPickups(World& world) {
+  PhaseIndices& index = world.Indices;
+  index.PickupsReuseFightBuckets =
+      index.FightNests == world.NestCount && index.FightAnts == AntTotal(world);
+  index.FightNests = -1;
+  index.FightAnts = -1;
 }
 
 void BuildPickupIndex(World& world) {
+  if (world.Indices.PickupsReuseFightBuckets) return;
   world.Indices.Buckets.Build(world, PickupRadius);
+}
+
+void EndPickups(World& world) {
+  world.Indices.PickupsReuseFightBuckets = false;
 }
 
 void IndexedPickup(World& world, int food) {

@@ -4,6 +4,7 @@
 #include "simulation/births.h"
 #include "simulation/colony_upkeep.h"
 #include "simulation/food_phase.h"
+#include "simulation/indexed_phases.h"
 #include "simulation/trace_upkeep.h"
 
 namespace ants {
@@ -39,6 +40,7 @@ void Timer1_Timer(World& world, RandomSource& random, const TickHooks& hooks) {
     hooks.Hold->RemoveAntsBrush(world);
   if (world.Running) FightPhase(world, random);
   if (world.Running) UpkeepPhase(world, random);
+  if (world.Running) HandFightBucketsToPickups(world);
   FoodPhase(world, random, hooks.Hold);
   CellPass(world, drawing);
   if (drawing != nullptr) {
