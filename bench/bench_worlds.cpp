@@ -55,10 +55,10 @@ std::vector<NestSpot> SpreadNests(int grid, int perSide, int total) {
 
 }  // namespace
 
-std::vector<ScenarioSpec> Scenarios() {
-  std::vector<ScenarioSpec> scenarios;
+std::vector<ScenarioSetup> Scenarios() {
+  std::vector<ScenarioSetup> scenarios;
 
-  ScenarioSpec standard;
+  ScenarioSetup standard;
   standard.Name = "default";
   standard.Nests = {{15, 15, 30}};
   standard.WarmupTicks = 500;
@@ -69,7 +69,7 @@ std::vector<ScenarioSpec> Scenarios() {
 
   // Measured soon after creation, while the population is still at 2000: it only
   // grows from there.
-  ScenarioSpec crowd;
+  ScenarioSetup crowd;
   crowd.Name = "2000";
   crowd.FoodRate = 20;
   crowd.Nests = {{8, 8, 500}, {23, 8, 500}, {8, 23, 500}, {23, 23, 500}};
@@ -82,7 +82,7 @@ std::vector<ScenarioSpec> Scenarios() {
   // A worker of 0.97 mm is 55 size units, just within half of a 111-unit cell.
   // 256 colonies of 128 ants (the last 127), one to every square of 11 x 11 cells,
   // meet along the borders of their squares.
-  ScenarioSpec full;
+  ScenarioSetup full;
   full.Name = "32767";
   full.Grid = 180;
   full.AntSizeText = "0.97";
@@ -96,21 +96,21 @@ std::vector<ScenarioSpec> Scenarios() {
   return scenarios;
 }
 
-World BuildWorld(const ScenarioSpec& spec, RandomSource& random) {
+World BuildWorld(const ScenarioSetup& setup, RandomSource& random) {
   World world;
   LoadStartupState(world);
-  world.Settings.FoodRate = static_cast<int16_t>(spec.FoodRate);
-  world.Settings.AntSizeMM = NumericValue(spec.AntSizeText);
-  world.Settings.AntsPerNest = static_cast<int16_t>(spec.Nests.front().Ants);
+  world.Settings.FoodRate = static_cast<int16_t>(setup.FoodRate);
+  world.Settings.AntSizeMM = NumericValue(setup.AntSizeText);
+  world.Settings.AntsPerNest = static_cast<int16_t>(setup.Nests.front().Ants);
   NewWorldInputs inputs;
-  inputs.GridDimXText = inputs.GridDimYText = std::to_string(spec.Grid);
-  inputs.AntSizeText = spec.AntSizeText;
+  inputs.GridDimXText = inputs.GridDimYText = std::to_string(setup.Grid);
+  inputs.AntSizeText = setup.AntSizeText;
   CreateWorld(world, inputs, random);
-  MoveNest(world, 0, spec.Nests.front().Column, spec.Nests.front().Row);
-  for (std::size_t n = 1; n < spec.Nests.size(); ++n) {
-    world.Settings.AntsPerNest = static_cast<int16_t>(spec.Nests[n].Ants);
-    world.CurCellX = static_cast<int16_t>(spec.Nests[n].Column);
-    world.CurCellY = static_cast<int16_t>(spec.Nests[n].Row);
+  MoveNest(world, 0, setup.Nests.front().Column, setup.Nests.front().Row);
+  for (std::size_t n = 1; n < setup.Nests.size(); ++n) {
+    world.Settings.AntsPerNest = static_cast<int16_t>(setup.Nests[n].Ants);
+    world.CurCellX = static_cast<int16_t>(setup.Nests[n].Column);
+    world.CurCellY = static_cast<int16_t>(setup.Nests[n].Row);
     AddNest(world, random);
   }
   for (const Nest& nest : world.Nests) {

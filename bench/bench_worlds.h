@@ -16,7 +16,7 @@ struct NestSpot {
   int Ants = 0;  // queen included
 };
 
-struct ScenarioSpec {
+struct ScenarioSetup {
   std::string Name;
   int Grid = 30;                  // cells per side
   std::string AntSizeText = "3";  // worker length, millimetres
@@ -30,10 +30,10 @@ struct ScenarioSpec {
 
 // default: the default world; 2000: four nests of 500 in the quarters of a 30 x 30
 // grid; 32767: 256 nests on a 180 x 180 grid, workers half a cell long.
-std::vector<ScenarioSpec> Scenarios();
+std::vector<ScenarioSetup> Scenarios();
 
 // A new world for the scenario, paused as the New command leaves it; nests beyond
 // the first are founded as the nest tool founds them, and no food lies under a nest.
-World BuildWorld(const ScenarioSpec& spec, RandomSource& random);
+World BuildWorld(const ScenarioSetup& setup, RandomSource& random);
 
 }  // namespace ants::bench

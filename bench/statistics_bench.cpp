@@ -54,18 +54,18 @@ Timings Measure(const World& start, ColonyStatistics* statistics) {
 int main() {
   using namespace ants;
   using namespace ants::bench;
-  for (const ScenarioSpec& spec : Scenarios()) {
+  for (const ScenarioSetup& setup : Scenarios()) {
     SeededRandomSource random(kSeed);
-    World world = BuildWorld(spec, random);
+    World world = BuildWorld(setup, random);
     world.Running = true;
-    for (int tick = 0; tick < spec.WarmupTicks; ++tick) Timer1_Timer(world, random, {});
+    for (int tick = 0; tick < setup.WarmupTicks; ++tick) Timer1_Timer(world, random, {});
     const Timings bare = Measure(world, nullptr);
     ColonyStatistics statistics;
     const Timings sampled = Measure(world, &statistics);
     std::printf(
         "{\"scenario\": \"%s\", \"ants\": %d, \"nests\": %d, \"tick_ms\": %.4f, "
         "\"tick_ms_with_statistics\": %.4f, \"sample_us\": %.3f, \"sample_share\": %.5f}\n",
-        spec.Name.c_str(), world.Population, world.NestCount, bare.TickMs, sampled.TickMs,
+        setup.Name.c_str(), world.Population, world.NestCount, bare.TickMs, sampled.TickMs,
         sampled.SampleUs, sampled.SampleUs / 1000.0 / bare.TickMs);
   }
   return 0;

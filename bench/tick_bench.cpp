@@ -146,14 +146,14 @@ struct DrawnViews {
   }
 };
 
-// Runs the window `spec.Repeats` times from `start`, timing each tick: simulation
+// Runs the window `setup.Repeats` times from `start`, timing each tick: simulation
 // only when `views` is null (no drawing; the cell pass still keeps the traces),
 // otherwise drawn into the Qt canvases.
-WindowStats MeasureWindow(const Run& start, const ScenarioSpec& spec, DrawnViews* views) {
+WindowStats MeasureWindow(const Run& start, const ScenarioSetup& setup, DrawnViews* views) {
   WindowStats stats;
-  stats.TickMs.reserve(static_cast<std::size_t>(spec.Repeats) * spec.WindowTicks);
+  stats.TickMs.reserve(static_cast<std::size_t>(setup.Repeats) * setup.WindowTicks);
   stats.TickWallMs.reserve(stats.TickMs.capacity());
-  for (int repeat = 0; repeat < spec.Repeats; ++repeat) {
+  for (int repeat = 0; repeat < setup.Repeats; ++repeat) {
     Run run = start;
     PauseCounter notices;
     TickHooks hooks;
@@ -172,7 +172,7 @@ WindowStats MeasureWindow(const Run& start, const ScenarioSpec& spec, DrawnViews
       painter->SetPanelVisible(true);
       hooks.Drawing = painter.get();
     }
-    for (int tick = 0; tick < spec.WindowTicks; ++tick) {
+    for (int tick = 0; tick < setup.WindowTicks; ++tick) {
       stats.MinAnts = std::min<int>(stats.MinAnts, run.State.Population);
       stats.MaxAnts = std::max<int>(stats.MaxAnts, run.State.Population);
       const Clock::time_point begin = Clock::now();
@@ -208,15 +208,15 @@ double PhaseMilliseconds(const Run& state, bool literal) {
 }
 
 // Literal over indexed: both forms timed on the same states, spread over the window.
-double LiteralOverIndexed(const Run& start, const ScenarioSpec& spec) {
+double LiteralOverIndexed(const Run& start, const ScenarioSetup& setup) {
   Run cursor = start;
   PauseCounter notices;
   TickHooks hooks;
   hooks.Notices = &notices;
-  const int stride = std::max(1, spec.WindowTicks / std::max(1, spec.LiteralSamples));
+  const int stride = std::max(1, setup.WindowTicks / std::max(1, setup.LiteralSamples));
   double literal = 0.0;
   double indexed = 0.0;
-  for (int sample = 0; sample < spec.LiteralSamples; ++sample) {
+  for (int sample = 0; sample < setup.LiteralSamples; ++sample) {
     literal += PhaseMilliseconds(cursor, true);
     indexed += PhaseMilliseconds(cursor, false);
     for (int tick = 0; tick < stride; ++tick) TickOnce(cursor, hooks);
@@ -244,22 +244,22 @@ struct Options {
   bool SkipLiteral = false;
 };
 
-void RunScenario(const ScenarioSpec& spec, const Options& options) {
+void RunScenario(const ScenarioSetup& setup, const Options& options) {
   Run start;
-  start.State = BuildWorld(spec, start.Random);
+  start.State = BuildWorld(setup, start.Random);
   start.State.Running = true;
   PauseCounter warmupNotices;
   TickHooks warmupHooks;
   warmupHooks.Notices = &warmupNotices;
-  for (int tick = 0; tick < spec.WarmupTicks; ++tick) TickOnce(start, warmupHooks);
+  for (int tick = 0; tick < setup.WarmupTicks; ++tick) TickOnce(start, warmupHooks);
 
-  const WindowStats simulated = MeasureWindow(start, spec, nullptr);
+  const WindowStats simulated = MeasureWindow(start, setup, nullptr);
   WindowStats drawn;
   if (!options.SkipDrawn) {
     DrawnViews views;
-    drawn = MeasureWindow(start, spec, &views);
+    drawn = MeasureWindow(start, setup, &views);
   }
-  const double ratio = options.SkipLiteral ? 0.0 : LiteralOverIndexed(start, spec);
+  const double ratio = options.SkipLiteral ? 0.0 : LiteralOverIndexed(start, setup);
   const int attacks = AttacksInOneTick(start);
 
   std::printf(
@@ -268,10 +268,10 @@ void RunScenario(const ScenarioSpec& spec, const Options& options) {
       "\"ants_min\":%d,\"ants_max\":%d,\"repeats\":%d,\"warmup_ticks\":%d,"
       "\"pauses_at_2000\":%d,\"attacks_at_start\":%d,\"food_sources\":%d,"
       "\"sim_wall_ms_per_tick\":%.3f,\"drawn_wall_ms_per_tick\":%.3f}\n",
-      spec.Name.c_str(), static_cast<int>(start.State.Population), spec.WindowTicks,
+      setup.Name.c_str(), static_cast<int>(start.State.Population), setup.WindowTicks,
       Median(simulated.TickMs), Median(drawn.TickMs), ratio, PeakResidentMegabytes(),
       std::min(simulated.MinAnts, drawn.MinAnts), std::max(simulated.MaxAnts, drawn.MaxAnts),
-      spec.Repeats, spec.WarmupTicks, simulated.Pauses + drawn.Pauses, attacks,
+      setup.Repeats, setup.WarmupTicks, simulated.Pauses + drawn.Pauses, attacks,
       static_cast<int>(start.State.FoodCount), Median(simulated.TickWallMs),
       Median(drawn.TickWallMs));
 }
@@ -308,9 +308,9 @@ int RunInChild(const std::string& name, const Options& options, int argc, char**
       if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
       QGuiApplication application(argc, argv);
       status = 2;
-      for (const ScenarioSpec& spec : Scenarios()) {
-        if (spec.Name != name) continue;
-        RunScenario(spec, options);
+      for (const ScenarioSetup& setup : Scenarios()) {
+        if (setup.Name != name) continue;
+        RunScenario(setup, options);
         status = 0;
       }
       if (status != 0) std::fprintf(stderr, "unknown scenario %s\n", name.c_str());
