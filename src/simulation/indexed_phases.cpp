@@ -6,6 +6,7 @@
 
 #include "simulation/ant_buckets.h"
 #include "simulation/colony_upkeep.h"
+#include "simulation/food_phase.h"
 #include "simulation/numbers.h"
 #include "simulation/world_queries.h"
 
@@ -179,22 +180,7 @@ void IndexedPickup(World& world, int food) {
   // The literal test, in nest order and index order, on the nearby ants only.
   for (const uint32_t key : index.Candidates) {
     Nest& nest = world.Nests[KeyNest(key)];
-    Ant& ant = nest.Ants[KeyAnt(key)];
-    if (!(ant.Vitality > 0.0)) continue;
-    const double discRadius = std::sqrt(source.Amount / kPi);
-    const double offsetX = centreX * world.RefZoomX - world.RefZoomX * ant.HeadX;
-    const double offsetY = centreY * world.RefZoomY - world.RefZoomY * ant.HeadY;
-    const double distance = std::sqrt(offsetX * offsetX + offsetY * offsetY);
-    if (distance <= discRadius && ant.Load < nest.Bite) {
-      if (source.Amount > nest.Bite) {
-        ant.Load += nest.Bite;
-        source.Amount -= nest.Bite;
-      } else {
-        ant.Load += source.Amount;
-        source.Amount = 0.0;
-      }
-      cell.Food = source.Amount;
-    }
+    TryPickup(world, source, cell, centreX, centreY, nest, nest.Ants[KeyAnt(key)]);
   }
 }
 
