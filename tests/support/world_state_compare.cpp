@@ -99,7 +99,7 @@ class Comparer {
 
 }  // namespace
 
-std::string FirstDifference(const World& a, const World& b) {
+std::string FirstStateDifference(const World& a, const World& b) {
   Comparer compare;
   compare.Equal("Settings", a.Settings, b.Settings);
   compare.Equal("GridX", a.GridX, b.GridX);

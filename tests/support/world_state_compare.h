@@ -11,6 +11,6 @@ namespace ants::testing {
 
 // The first field in which the worlds differ, named by its path
 // ("Nests[1].Ants[7].Vitality"); empty when they are equal.
-std::string FirstDifference(const World& a, const World& b);
+std::string FirstStateDifference(const World& a, const World& b);
 
 }  // namespace ants::testing
