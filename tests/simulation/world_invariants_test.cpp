@@ -21,24 +21,6 @@ std::string Joined(const std::vector<std::string>& lines) {
   return text;
 }
 
-// Lays a brick on a cell the way the brick tool does: in the world's list and as a
-// copy in the cell's own list, both keeping their spare slot.
-void LayBrick(World& world, int column, int row) {
-  WorldObject brick;
-  brick.Name = std::string(kPlasterBrick);
-  brick.CellX = static_cast<int16_t>(column);
-  brick.CellY = static_cast<int16_t>(row);
-  brick.PartCount = 1;
-  world.Objects[world.ObjectCount] = brick;
-  world.ObjectCount = static_cast<int16_t>(world.ObjectCount + 1);
-  world.Objects.resize(static_cast<std::size_t>(world.ObjectCount) + 1);
-  TerrainCell& cell = world.Grid(column, row);
-  cell.Objects.resize(static_cast<std::size_t>(cell.ObjectCount) + 1);
-  cell.Objects[cell.ObjectCount] = brick;
-  cell.ObjectCount = static_cast<int16_t>(cell.ObjectCount + 1);
-  cell.Objects.resize(static_cast<std::size_t>(cell.ObjectCount) + 1);
-}
-
 // An 8 x 8 world as the New command builds it, with plenty of food and one brick
 // on a cell without food or ants.
 World SoundWorld() {
@@ -51,7 +33,7 @@ World SoundWorld() {
   for (int column = 1; column <= world.GridX; ++column) {
     const TerrainCell& cell = world.Grid(column, 1);
     if (cell.Food == 0.0 && cell.AntCount == 0) {
-      LayBrick(world, column, 1);
+      testing::LayBrick(world, column, 1);
       break;
     }
   }
