@@ -69,8 +69,10 @@ void Viewport::ScrollToPoint(double x, double y) {
 
 void Viewport::ScrollToMiddle() {
   // The sum in 64 bits: 32-bit ends far along the world would overflow it.
-  const double hMiddle = (static_cast<int64_t>(hScroll_.Minimum) + hScroll_.Maximum) * 0.5;
-  const double vMiddle = (static_cast<int64_t>(vScroll_.Minimum) + vScroll_.Maximum) * 0.5;
+  const double hMiddle =
+      static_cast<double>(static_cast<int64_t>(hScroll_.Minimum) + hScroll_.Maximum) * 0.5;
+  const double vMiddle =
+      static_cast<double>(static_cast<int64_t>(vScroll_.Minimum) + vScroll_.Maximum) * 0.5;
   SetHScrollValue(RoundToInt32(hMiddle));
   SetVScrollValue(RoundToInt32(vMiddle));
 }
