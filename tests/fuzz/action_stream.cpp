@@ -16,7 +16,7 @@
 #include "simulation/world_creation.h"
 #include "simulation/world_invariants.h"
 #include "simulation/world_queries.h"
-#include "support/world_snapshot.h"
+#include "support/world_state_compare.h"
 #include "views/drawing_passes.h"
 #include "views/null_canvas.h"
 #include "views/viewport.h"

@@ -10,7 +10,7 @@
 #include "modal_closer.h"
 #include "simulation/random_source.h"
 #include "simulation/world_creation.h"
-#include "support/world_snapshot.h"
+#include "support/world_state_compare.h"
 #include "windows/frm_options.h"
 
 namespace ants {

@@ -15,7 +15,7 @@
 #include "simulation/world_invariants.h"
 #include "simulation/world_queries.h"
 #include "support/small_world.h"
-#include "support/world_snapshot.h"
+#include "support/world_state_compare.h"
 
 namespace ants {
 namespace {

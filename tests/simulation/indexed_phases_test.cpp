@@ -76,7 +76,7 @@ TEST_P(IndexedPhases, MatchTheLiteralLoopsAfterEveryTick) {
   World indexed = MakeWorld(setup, 7);
   literal.LiteralPhases = true;
   indexed.LiteralPhases = false;
-  ASSERT_EQ(testing::FirstStateDifference(literal, indexed), "");
+  ASSERT_EQ(testing::FirstDifference(literal, indexed), "");
 
   SeededRandomSource literalRandom(11);
   SeededRandomSource indexedRandom(11);
@@ -84,7 +84,7 @@ TEST_P(IndexedPhases, MatchTheLiteralLoopsAfterEveryTick) {
   for (int tick = 1; tick <= setup.Ticks; ++tick) {
     Timer1_Timer(literal, literalRandom, {});
     Timer1_Timer(indexed, indexedRandom, {});
-    const std::string difference = testing::FirstStateDifference(literal, indexed);
+    const std::string difference = testing::FirstDifference(literal, indexed);
     ASSERT_EQ(difference, "") << "after tick " << tick;
     ASSERT_EQ(literalRandom.Next(), indexedRandom.Next()) << "draws diverged at tick " << tick;
 
@@ -151,7 +151,7 @@ TEST(IndexedFights, MatchTheLiteralScanOnOddAnts) {
   SeededRandomSource indexedRandom(1);
   FightPhase(literal, literalRandom);
   FightPhase(indexed, indexedRandom);
-  EXPECT_EQ(testing::FirstStateDifference(literal, indexed), "");
+  EXPECT_EQ(testing::FirstDifference(literal, indexed), "");
 
   // The far ants fought each other; the endless one reached the first ant of nests 0
   // and 1 as well.

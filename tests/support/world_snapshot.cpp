@@ -182,21 +182,4 @@ std::string WorldSnapshot(const World& world) {
   return out.Take();
 }
 
-std::string FirstDifference(const World& actual, const World& expected) {
-  const std::string a = WorldSnapshot(actual);
-  const std::string b = WorldSnapshot(expected);
-  if (a == b) return {};
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t endA = a.find('\n', start + 1);
-    const std::size_t endB = b.find('\n', start + 1);
-    const std::string lineA = a.substr(start, endA == std::string::npos ? endA : endA - start);
-    const std::string lineB = b.substr(start, endB == std::string::npos ? endB : endB - start);
-    if (lineA != lineB || endA == std::string::npos || endB == std::string::npos) {
-      return lineA + "  |  expected" + lineB;
-    }
-    start = endA;
-  }
-}
-
 }  // namespace ants::testing

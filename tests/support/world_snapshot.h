@@ -11,8 +11,4 @@ namespace ants::testing {
 
 std::string WorldSnapshot(const World& world);
 
-// The first line in which the snapshots of two worlds differ, as "line: a | b", or
-// an empty text when the worlds are equal. Short enough for a test's message.
-std::string FirstDifference(const World& actual, const World& expected);
-
 }  // namespace ants::testing

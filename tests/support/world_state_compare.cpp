@@ -99,7 +99,7 @@ class Comparer {
 
 }  // namespace
 
-std::string FirstStateDifference(const World& a, const World& b) {
+std::string FirstDifference(const World& a, const World& b) {
   Comparer compare;
   compare.Equal("Settings", a.Settings, b.Settings);
   compare.Equal("GridX", a.GridX, b.GridX);
@@ -110,12 +110,43 @@ std::string FirstStateDifference(const World& a, const World& b) {
   compare.Equal("ObjectCount", a.ObjectCount, b.ObjectCount);
   compare.Equal("Population", a.Population, b.Population);
   compare.Equal("Running", a.Running, b.Running);
+  compare.Same("RefZoomX", a.RefZoomX, b.RefZoomX);
+  compare.Same("RefZoomY", a.RefZoomY, b.RefZoomY);
+  compare.Same("SeedAmount", a.SeedAmount, b.SeedAmount);
+  compare.Equal("QueenSize", a.QueenSize, b.QueenSize);
+  compare.Equal("WorkerLengthUnits", a.WorkerLengthUnits, b.WorkerLengthUnits);
+  compare.Same("AntArea", a.AntArea, b.AntArea);
+  compare.Same("FoodThreshold", a.FoodThreshold, b.FoodThreshold);
+  compare.Same("MapScaleLeft", a.MapScaleLeft, b.MapScaleLeft);
+  compare.Same("MapScaleTop", a.MapScaleTop, b.MapScaleTop);
+  compare.Same("MapScaleWidth", a.MapScaleWidth, b.MapScaleWidth);
+  compare.Same("MapScaleHeight", a.MapScaleHeight, b.MapScaleHeight);
+  compare.Same("MapOuterWidth", a.MapOuterWidth, b.MapOuterWidth);
+  compare.Same("MapOuterHeight", a.MapOuterHeight, b.MapOuterHeight);
+  compare.Equal("TimerEnabled", a.TimerEnabled, b.TimerEnabled);
+  compare.Equal("PopulationPauseNoticed", a.PopulationPauseNoticed, b.PopulationPauseNoticed);
+  compare.Same("ZoomX", a.ZoomX, b.ZoomX);
+  compare.Same("ZoomY", a.ZoomY, b.ZoomY);
+  compare.Equal("ShowOdor", a.ShowOdor, b.ShowOdor);
+  compare.Equal("ShowAnts", a.ShowAnts, b.ShowAnts);
+  compare.Same("ViewCentreX", a.ViewCentreX, b.ViewCentreX);
+  compare.Same("ViewCentreY", a.ViewCentreY, b.ViewCentreY);
+  compare.Equal("Tool", a.Tool, b.Tool);
+  compare.Same("ToolColour", a.ToolColour, b.ToolColour);
+  compare.Equal("CurCellX", a.CurCellX, b.CurCellX);
+  compare.Equal("CurCellY", a.CurCellY, b.CurCellY);
+  compare.Same("MouseX", a.MouseX, b.MouseX);
+  compare.Same("MouseY", a.MouseY, b.MouseY);
+  compare.Equal("MouseButton", a.MouseButton, b.MouseButton);
+  compare.Equal("MouseHeld", a.MouseHeld, b.MouseHeld);
   compare.Equal("Grid.Width", a.Grid.Width(), b.Grid.Width());
   compare.Equal("Grid.Height", a.Grid.Height(), b.Grid.Height());
+  compare.Equal("Grid.Empty", a.Grid.Empty(), b.Grid.Empty());
   if (compare.Done()) return compare.Difference();
 
-  // The whole array, border ring included.
-  for (int column = 0; column <= a.Grid.Width() + 1 && !compare.Done(); ++column) {
+  // The whole array, border ring included; before the first world there is none.
+  const int lastColumn = a.Grid.Empty() ? -1 : a.Grid.Width() + 1;
+  for (int column = 0; column <= lastColumn && !compare.Done(); ++column) {
     for (int row = 0; row <= a.Grid.Height() + 1 && !compare.Done(); ++row) {
       const TerrainCell& ca = a.Grid(column, row);
       const TerrainCell& cb = b.Grid(column, row);

@@ -1,7 +1,8 @@
 #pragma once
-// Compares the whole state of two worlds field by field, floats to the bit, for the
-// tests that run two forms of a phase side by side. The scratch of the indexed
-// phases is not state and is left out.
+// Compares the whole state of two worlds field by field, floats to the bit: the
+// tests that run two forms of a phase side by side, and those that check a refused
+// command left the world as it was. The scratch of the indexed phases, the phase
+// switch and the dialog's pending grid size are not world state and are left out.
 
 #include <string>
 
@@ -11,6 +12,6 @@ namespace ants::testing {
 
 // The first field in which the worlds differ, named by its path
 // ("Nests[1].Ants[7].Vitality"); empty when they are equal.
-std::string FirstStateDifference(const World& a, const World& b);
+std::string FirstDifference(const World& a, const World& b);
 
 }  // namespace ants::testing
