@@ -30,20 +30,21 @@ ToolPress picTerreno_MouseDown(World& world, RandomSource& random, int button, d
 
   // The press ignores which button it is.
   switch (world.Tool) {
-    case kFoodTool:
+    case Tool::Food:
       AddFoodAtCurrentCell(world, random);
       break;
-    case kBrickTool:
+    case Tool::Brick:
       if (CellHasObject(world, kPlasterBrick, world.CurCellX, world.CurCellY)) {
         RemoveBrickUnderMouse(world);
       } else {
         AddBrick(world);
       }
       break;
-    case kNestTool:
+    case Tool::Nest:
       press.Nest = ToggleNestAtCurrentCell(world, random);
       break;
-    default:  // no tool, and the remove-ants tool, which works while held
+    case Tool::None:
+    case Tool::RemoveAnts:  // works while held
       break;
   }
   return press;
@@ -57,7 +58,7 @@ void picTerreno_MouseMove(World& world, int buttons, double x, double y) {
   world.CurCellX = RoundToInt16(Min(Max(cell.X, 1.0), world.GridX));
   world.CurCellY = RoundToInt16(Min(Max(cell.Y, 1.0), world.GridY));
 
-  if (world.Tool != kBrickTool) return;
+  if (world.Tool != Tool::Brick) return;
   if (!world.Grid.IsInterior(world.CurCellX, world.CurCellY)) return;
   const bool hasBrick = CellHasObject(world, kPlasterBrick, world.CurCellX, world.CurCellY);
   if (buttons == kLeftButton) {

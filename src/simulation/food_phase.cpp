@@ -59,8 +59,8 @@ void TrySeed(World& world, RandomSource& random, int food) {
 
 }  // namespace
 
-void TryPickup(World& world, FoodSource& source, TerrainCell& cell, double centreX,
-               double centreY, const Nest& nest, Ant& ant) {
+void TryPickup(World& world, FoodSource& source, TerrainCell& cell, double centreX, double centreY,
+               const Nest& nest, Ant& ant) {
   if (!(ant.Vitality > 0.0)) return;
   const double radius = std::sqrt(source.Amount / kPi);
   const double offsetX = centreX * world.RefZoomX - world.RefZoomX * ant.HeadX;
@@ -86,7 +86,8 @@ void FoodPhase(World& world, RandomSource& random, HoldActions* hold) {
   if (world.Running && !world.LiteralPhases && world.FoodCount > 0) BuildPickupIndex(world);
   int food = 0;
   while (food <= world.FoodCount - 1) {
-    if (world.Tool == 1 && world.MouseHeld && hold != nullptr) hold->FoodBrush(world, food);
+    if (world.Tool == Tool::Food && world.MouseHeld && hold != nullptr)
+      hold->FoodBrush(world, food);
     if (food > world.FoodCount - 1) break;  // the brush may have taken sources away
     const int column = world.Foods[food].CellX;
     const int row = world.Foods[food].CellY;

@@ -36,7 +36,7 @@ void Timer1_Timer(World& world, RandomSource& random, const TickHooks& hooks) {
 
   random.Reseed();
   if (drawing != nullptr) drawing->ClearViews(world);
-  if (world.Tool == 3 && world.MouseHeld && hooks.Hold != nullptr)
+  if (world.Tool == Tool::RemoveAnts && world.MouseHeld && hooks.Hold != nullptr)
     hooks.Hold->RemoveAntsBrush(world);
   if (world.Running) FightPhase(world, random);
   if (world.Running) UpkeepPhase(world, random);

@@ -19,20 +19,23 @@ inline constexpr int kGridSideMin = 1;
 inline constexpr int kGridSideMax = 32766;
 inline constexpr long kGridCellsMax = 2048L * 2048L;
 
+// The mouse tool chosen in the tool palette; the tick and the views read it too.
+enum class Tool : int16_t { None, Food, Brick, RemoveAnts, Nest };
+
 inline constexpr double kSizeUnitsPerMillimetre = 56.7;
 inline constexpr int kPopulationPause = 2000;
 
 // The settings for new nests and worlds, edited by the Options dialog. Defaults are
 // those set at start-up.
 struct GlobalSettings {
-  int16_t AntsPerNest = 30;    // ants of a new nest, queen included
-  double AntSizeMM = 3.0;      // worker length of new nests, millimetres
+  int16_t AntsPerNest = 30;  // ants of a new nest, queen included
+  double AntSizeMM = 3.0;    // worker length of new nests, millimetres
   double AntColour = Rgb(150, 100, 70);
   int16_t AntRed = 150;
   int16_t AntGreen = 100;
   int16_t AntBlue = 70;
-  int16_t LifeSpan = 100;      // 1..100; 100 gives immortal ants
-  int16_t FoodRate = 2;        // percent of cells with food at creation
+  int16_t LifeSpan = 100;  // 1..100; 100 gives immortal ants
+  int16_t FoodRate = 2;    // percent of cells with food at creation
   int16_t FoodTraceStrength = 500;
   int16_t NestTraceStrength = 250;
 
@@ -94,7 +97,7 @@ struct World {
   float ViewCentreY = 1000.0f;
 
   // Mouse state over the terrain view (view units) and the tools.
-  int16_t Tool = 0;  // 0 none, 1 food, 2 brick, 3 remove ants, 4 nest
+  ants::Tool Tool = ants::Tool::None;
   double ToolColour = 0.0;
   int16_t CurCellX = 0;
   int16_t CurCellY = 0;

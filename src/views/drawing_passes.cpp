@@ -288,7 +288,7 @@ void TerrainPainter::DrawFrames(const World& world) {
                    kBorderBlue);
   terrainView_.SetFillStyle(FillStyle::Solid);
 
-  if (world.Tool != 0) {
+  if (world.Tool != Tool::None) {
     // The cell under the mouse, not clamped to the grid.
     terrainView_.SetFillStyle(FillStyle::Transparent);
     terrainView_.SetLineWidth(2);

@@ -558,10 +558,9 @@ void frmAntsSimulator::ResetViewForNewWorld() {
 void frmAntsSimulator::SetScrollStepsForCellSize() {
   // One arrow click scrolls one cell; one page is a quarter of the view.
   const ScaleRect& scale = picTerreno0_->Surface().Scale();
-  viewport_->SetScrollSteps(RoundToInt32(world_.CellSize * world_.ZoomX),
-                            RoundToInt32(scale.Width / 4.0),
-                            RoundToInt32(world_.CellSize * world_.ZoomY),
-                            RoundToInt32(scale.Height / 4.0));
+  viewport_->SetScrollSteps(
+      RoundToInt32(world_.CellSize * world_.ZoomX), RoundToInt32(scale.Width / 4.0),
+      RoundToInt32(world_.CellSize * world_.ZoomY), RoundToInt32(scale.Height / 4.0));
 }
 
 void frmAntsSimulator::mnuFileExit_Click() {
@@ -664,23 +663,23 @@ void frmAntsSimulator::btnPickAction_Click() {
 
 void frmAntsSimulator::btnAction_Click(int index) {
   if (index < 0 || index > 4) return;
-  SwapToolSlots(geometry_, index, world_.Tool);
-  world_.Tool = static_cast<int16_t>(index);
-  picTerreno0_->Widget()->setCursor(index == 0 ? Qt::ArrowCursor : Qt::CrossCursor);
-  switch (index) {
-    case 1:
+  SwapToolSlots(geometry_, index, static_cast<int>(world_.Tool));
+  world_.Tool = static_cast<Tool>(index);
+  picTerreno0_->Widget()->setCursor(world_.Tool == Tool::None ? Qt::ArrowCursor : Qt::CrossCursor);
+  switch (world_.Tool) {
+    case Tool::Food:
       world_.ToolColour = Rgb(0, 150, 0);
       break;
-    case 2:
+    case Tool::Brick:
       world_.ToolColour = Rgb(100, 100, 150);
       break;
-    case 3:
+    case Tool::RemoveAnts:
       world_.ToolColour = Rgb(150, 100, 70);
       break;
-    case 4:
+    case Tool::Nest:
       world_.ToolColour = world_.Settings.AntColour;
       break;
-    default:
+    case Tool::None:
       break;
   }
   // Choosing from the open palette closes it; the top button of a closed one opens it.

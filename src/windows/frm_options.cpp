@@ -15,7 +15,6 @@ namespace ants {
 
 namespace {
 
-constexpr int kNestTool = 4;
 constexpr const char* kAutoSized = "autoSized";  // a label without a design size
 
 QColor ColourOfPacked(double packed) {
@@ -300,7 +299,7 @@ bool frmOptions::ApplyOptions() {
   settings.AntColour = Rgb(settings.AntRed, settings.AntGreen, settings.AntBlue);
   settings.FoodRate = RoundToInt16(sliFoodRate_->value());
   settings.LifeSpan = RoundToInt16(sliLifeSpan_->value());
-  if (world_.Tool == kNestTool) world_.ToolColour = settings.AntColour;
+  if (world_.Tool == Tool::Nest) world_.ToolColour = settings.AntColour;
   // The dialog is destroyed on closing: the next New finds the size here.
   world_.NextGridX = RoundToInt16(NumericValue(texts.GridDimX));
   world_.NextGridY = RoundToInt16(NumericValue(texts.GridDimY));

@@ -128,8 +128,8 @@ TEST_F(OptionsDialog, EditingGridXMakesTheGridSquareAndYCanFollowOnItsOwn) {
 }
 
 TEST_F(OptionsDialog, OkStoresTheColourAndTheNestToolColourFollowsIt) {
-  for (const int tool : {4, 1}) {
-    world.Tool = static_cast<int16_t>(tool);
+  for (const Tool tool : {Tool::Nest, Tool::Food}) {
+    world.Tool = tool;
     world.ToolColour = 0.0;
     Open();
     Box("txtAntsRed")->setText("10");
@@ -144,7 +144,8 @@ TEST_F(OptionsDialog, OkStoresTheColourAndTheNestToolColourFollowsIt) {
     EXPECT_EQ(world.Settings.AntColour, Rgb(10, 20, 30));
     EXPECT_EQ(world.Settings.FoodRate, 40);
     EXPECT_EQ(world.Settings.LifeSpan, 60);
-    EXPECT_EQ(world.ToolColour, tool == 4 ? Rgb(10, 20, 30) : 0.0) << "tool " << tool;
+    EXPECT_EQ(world.ToolColour, tool == Tool::Nest ? Rgb(10, 20, 30) : 0.0)
+        << "tool " << static_cast<int>(tool);
     slot.Unload();
   }
 }
@@ -226,7 +227,7 @@ TEST_F(OptionsDialog, RefusedValuesKeepTheDialogOpenAndStoreNothing) {
       {"txtGridDimX", "3000", "at most 4194304 cells"},
   };
   for (const auto& c : cases) {
-    world.Tool = 4;
+    world.Tool = Tool::Nest;
     world.ToolColour = 0.0;
     frmOptions& dialog = Open();
     Box("txtAntsRed")->setText("1");  // would be stored by an accepted OK

@@ -53,7 +53,7 @@ class BrickToolTest : public ::testing::TestWithParam<bool> {
   void TearDown() override { testing::ExpectSound(world); }
   void SetUp() override {
     world.Running = GetParam();
-    world.Tool = kBrickTool;
+    world.Tool = Tool::Brick;
   }
   // A step of the timer between the mouse events: bricks stay as the mouse left them.
   void Tick() { testing::Tick(world, random); }
@@ -157,7 +157,7 @@ TEST(BrickTool, BeyondTheWorldsEdgeLaysOnTheEdgeCellButRemovesNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     World world = testing::EmptyWorld(4, 3);
-    world.Tool = kBrickTool;
+    world.Tool = Tool::Brick;
     testing::ScriptedRandomSource noDraws;
     picTerreno_MouseMove(world, 0, c.x, c.y);
     EXPECT_EQ(world.CurCellX, c.column);
@@ -175,7 +175,7 @@ TEST(BrickTool, BeyondTheWorldsEdgeLaysOnTheEdgeCellButRemovesNothing) {
 
 TEST(BrickTool, LaysNothingOnce32767ObjectsStand) {
   World world = testing::EmptyWorld(3, 3);
-  world.Tool = kBrickTool;
+  world.Tool = Tool::Brick;
   world.ObjectCount = 32767;
   world.Objects.assign(32768, WorldObject{});
   MoveToCell(world, 2, 2);

@@ -19,7 +19,7 @@ class FoodToolTest : public ::testing::TestWithParam<bool> {
   void TearDown() override { testing::ExpectSound(world); }
   void SetUp() override {
     world.Running = GetParam();
-    world.Tool = kFoodTool;
+    world.Tool = Tool::Food;
   }
   // What a running tick adds to a source after the brush.
   double Growth() const { return world.Running ? MaxFood(world) / 5000.0 : 0.0; }
@@ -155,7 +155,7 @@ TEST(FoodBrush, AnIndexOutsideTheListTouchesNothing) {
 
 TEST(FoodPress, NeverPutsASecondSourceOnACell) {
   World world = testing::EmptyWorld(3, 3);
-  world.Tool = kFoodTool;
+  world.Tool = Tool::Food;
   // A source left with nothing in it, as a removal can leave until the next food phase.
   world.FoodCount = 1;
   world.Foods.assign(2, FoodSource{});
@@ -171,7 +171,7 @@ TEST(FoodPress, NeverPutsASecondSourceOnACell) {
 
 TEST(FoodPress, AddsNothingOnce32767SourcesStand) {
   World world = testing::EmptyWorld(3, 3);
-  world.Tool = kFoodTool;
+  world.Tool = Tool::Food;
   world.FoodCount = 32767;
   world.Foods.assign(32768, FoodSource{});
   MoveToCell(world, 3, 3);

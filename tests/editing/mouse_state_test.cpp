@@ -78,11 +78,11 @@ TEST(NoTool, PressesAndDragsOnlyMoveTheMouseState) {
 // nothing is touched.
 TEST(EveryTool, DoesNothingBeforeAWorldExists) {
   const double far = 1e30;
-  for (int tool = kNoTool; tool <= kNestTool; ++tool) {
-    SCOPED_TRACE(tool);
+  for (const Tool tool : {Tool::None, Tool::Food, Tool::Brick, Tool::RemoveAnts, Tool::Nest}) {
+    SCOPED_TRACE(static_cast<int>(tool));
     World world;
     LoadStartupState(world);
-    world.Tool = static_cast<int16_t>(tool);
+    world.Tool = tool;
     world.QueenSize = 333;
     testing::ScriptedRandomSource noDraws;
     for (double position : {0.0, -far, far, 500.0}) {

@@ -24,7 +24,7 @@ class NestToolTest : public ::testing::TestWithParam<bool> {
   void TearDown() override { testing::ExpectSound(world); }
   void SetUp() override {
     world.Running = GetParam();
-    world.Tool = kNestTool;
+    world.Tool = Tool::Nest;
     world.QueenSize = 333;
     world.AntArea = 1000.0;
     world.Settings.AntsPerNest = 4;
@@ -122,7 +122,7 @@ TEST_P(NestToolTest, AnEmptyNestLeavesNoSourceAndTheFoodToolThenAddsExactlyOne) 
   EXPECT_EQ(world.FoodCount, 0);
   EXPECT_EQ(world.Grid(2, 2).Food, 0.0);
 
-  world.Tool = kFoodTool;
+  world.Tool = Tool::Food;
   testing::ScriptedRandomSource seedDraw({0.9});
   Press(world, seedDraw, kLeftButton);
   Release(world, kLeftButton);
@@ -162,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(PausedAndRunning, NestToolTest, ::testing::Bool(),
 
 TEST(NestTool, AFoundingTheCountersCannotHoldIsRefusedAndChangesNothing) {
   World world = testing::EmptyWorld(3, 3);
-  world.Tool = kNestTool;
+  world.Tool = Tool::Nest;
   world.QueenSize = 333;
   world.Settings.AntsPerNest = 30;
   world.Population = 32767 - 29;

@@ -30,7 +30,7 @@ class RemoveAntsToolTest : public ::testing::TestWithParam<bool> {
   // its queen, a worker at home and two workers visiting (2, 2).
   void SetUp() override {
     world.Running = GetParam();
-    world.Tool = kRemoveAntsTool;
+    world.Tool = Tool::RemoveAnts;
     const double two = CellCentre(world, 2);
     const double three = CellCentre(world, 3);
     const double four = CellCentre(world, 4);

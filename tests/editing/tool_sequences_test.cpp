@@ -26,7 +26,7 @@ TEST(ToolSequences, KeepTheWorldSoundWhateverThePersonDoes) {
     for (int step = 0; step < 1500; ++step) {
       switch (pick(6)) {
         case 0:
-          world.Tool = static_cast<int16_t>(pick(5));
+          world.Tool = static_cast<Tool>(pick(5));
           break;
         case 1:
         case 2: {

@@ -39,7 +39,7 @@ World RunningWorld(RandomSource& random) {
   LoadStartupState(world);
   EXPECT_TRUE(CreateWorld(world, NewWorldInputs{}, random).Created);
   world.Running = true;
-  world.Tool = 3;
+  world.Tool = Tool::RemoveAnts;
   world.MouseHeld = true;
   return world;
 }

@@ -287,8 +287,8 @@ class Session {
 
   void SelectTool() {
     if (!WorldExists()) return;  // the tool buttons are enabled by the first New
-    world_.Tool = static_cast<int16_t>(bytes_.Below(5));
-    Note("tool " + std::to_string(world_.Tool));
+    world_.Tool = static_cast<Tool>(bytes_.Below(5));
+    Note("tool " + std::to_string(static_cast<int>(world_.Tool)));
   }
 
   // A view coordinate along one axis: mostly over the cells and a little beyond
@@ -309,7 +309,7 @@ class Session {
     const double x = ViewCoordinate(world_.GridX, world_.ZoomX);
     const double y = ViewCoordinate(world_.GridY, world_.ZoomY);
     Note("move to (" + NumberText(x) + ", " + NumberText(y) + ") with buttons " +
-         std::to_string(buttons) + ", tool " + std::to_string(world_.Tool));
+         std::to_string(buttons) + ", tool " + std::to_string(static_cast<int>(world_.Tool)));
     picTerreno_MouseMove(world_, buttons, x, y);
     Check("a mouse move", CheckPoint::BetweenTicks);
   }
@@ -328,11 +328,12 @@ class Session {
   void MouseDown() {
     const int button = SomeButton();
     Note("press " + std::to_string(button) + " on (" + std::to_string(world_.CurCellX) + ", " +
-         std::to_string(world_.CurCellY) + "), tool " + std::to_string(world_.Tool));
+         std::to_string(world_.CurCellY) + "), tool " +
+         std::to_string(static_cast<int>(world_.Tool)));
     // A nest founding may be refused by the counter limits: then only the mouse
     // state may change.
-    const bool founding =
-        WorldExists() && world_.Tool == 4 && !NestAtCell(world_, world_.CurCellX, world_.CurCellY);
+    const bool founding = WorldExists() && world_.Tool == Tool::Nest &&
+                          !NestAtCell(world_, world_.CurCellX, world_.CurCellY);
     std::unique_ptr<World> before;
     if (founding) before = std::make_unique<World>(world_);
     const ToolPress press =
@@ -611,7 +612,7 @@ class Session {
     settings.AntColour = Rgb(settings.AntRed, settings.AntGreen, settings.AntBlue);
     settings.FoodRate = static_cast<int16_t>(options_.FoodRate);
     settings.LifeSpan = static_cast<int16_t>(options_.LifeSpan);
-    if (world_.Tool == 4) world_.ToolColour = settings.AntColour;
+    if (world_.Tool == Tool::Nest) world_.ToolColour = settings.AntColour;
     world_.NextGridX = RoundToInt16(NumericValue(texts.GridDimX));
     world_.NextGridY = RoundToInt16(NumericValue(texts.GridDimY));
     options_.Open = false;

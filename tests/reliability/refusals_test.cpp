@@ -72,7 +72,7 @@ std::string AddNestOnFreeCell(World& world) {
 // The nest tool pressed on a cell without a nest; the press itself records the
 // button, so only the mouse state may change.
 std::string PressNestTool(World& world) {
-  world.Tool = 4;
+  world.Tool = Tool::Nest;
   picTerreno_MouseMove(world, 0, 5.0, 5.0);  // over cell (1, 1), free of nests
   SeededRandomSource random(5);
   return NestFoundingMessage(picTerreno_MouseDown(world, random, 1, 5.0, 5.0).Nest);
@@ -124,7 +124,7 @@ TEST(Refusals, NameTheFaultAndTheRuleAndChangeNothing) {
     World expected = world;
     if (refusal.pressesTheMouse) {
       // The move and the press record the mouse state; the refusal changes nothing else.
-      expected.Tool = 4;
+      expected.Tool = Tool::Nest;
       picTerreno_MouseMove(expected, 0, 5.0, 5.0);
       expected.MouseButton = 1;
       expected.MouseHeld = true;

@@ -136,7 +136,7 @@ TEST(FoodPhase, TheFoodBrushActsOnEverySourceWhilePaused) {
   FoodPhase(world, random, &brush);
   EXPECT_TRUE(brush.calls.empty());  // no tool held
 
-  world.Tool = 1;
+  world.Tool = Tool::Food;
   world.MouseHeld = true;
   FoodPhase(world, random, &brush);
   // Source 0 is emptied and removed; the moved source is brushed in slot 0 again.

@@ -55,7 +55,7 @@ TEST(Tick, RunsItsPhasesInOrder) {
   testing::AddLivingAnt(world, nest, 10, 10);
   testing::AddLivingAnt(world, nest, 20, 10);
   world.Grid(2, 1).Odor = 5;
-  world.Tool = 3;
+  world.Tool = Tool::RemoveAnts;
   world.MouseHeld = true;
   RecordingHooks hooks;
   SeededRandomSource random(1);

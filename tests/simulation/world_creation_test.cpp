@@ -1,6 +1,7 @@
+#include "simulation/world_creation.h"
+
 #include <gtest/gtest.h>
 
-#include "simulation/world_creation.h"
 #include "simulation/world_queries.h"
 #include "support/scripted_random_source.h"
 #include "support/small_world.h"
@@ -76,7 +77,7 @@ TEST(CreateWorld, FirstNestSitsInTheMiddleCell) {
     const char* y;
     int column, row;
   } cases[] = {{"30", "30", 15, 15}, {"21", "21", 10, 10}, {"1", "1", 1, 1},
-               {"1", "7", 1, 3},    {"9", "1", 4, 1},    {"0", "5", 10, 10}};
+               {"1", "7", 1, 3},     {"9", "1", 4, 1},     {"0", "5", 10, 10}};
   for (const auto& c : cases) {
     World world = StartupWorld();
     world.Settings.AntsPerNest = 1;
@@ -117,7 +118,7 @@ TEST(CreateWorld, LeavesNothingOfThePreviousWorld) {
   world.Objects.push_back(WorldObject{});
   world.ObjectCount = 1;
   world.Population = 77;
-  world.Tool = 2;
+  world.Tool = Tool::Brick;
 
   world.Settings.FoodRate = 0;
   ASSERT_TRUE(CreateWorld(world, Inputs("12", "12"), random).Created);
@@ -129,7 +130,7 @@ TEST(CreateWorld, LeavesNothingOfThePreviousWorld) {
   EXPECT_EQ(world.Objects.size(), 1u);
   EXPECT_EQ(world.Grid(2, 2).Odor, 0.0);
   EXPECT_EQ(world.Grid.Width(), 12);
-  EXPECT_EQ(world.Tool, 2);  // the selected tool survives
+  EXPECT_EQ(world.Tool, Tool::Brick);  // the selected tool survives
 }
 
 TEST(CreateWorld, RefusedSizesKeepThePreviousWorld) {

@@ -103,7 +103,7 @@ std::string WorldSnapshot(const World& world) {
       .Field("ViewCentreX", world.ViewCentreX)
       .Field("ViewCentreY", world.ViewCentreY);
   out.Line("mouse")
-      .Field("Tool", world.Tool)
+      .Field("Tool", static_cast<int>(world.Tool))
       .Field("ToolColour", world.ToolColour)
       .Field("CurCellX", world.CurCellX)
       .Field("CurCellY", world.CurCellY)

@@ -413,7 +413,7 @@ TEST(DrawStatus, HidesTheOverlaysAndKeepsPersistentImages) {
 TEST(DrawFrames, FramesAreOutlinesAndTheFillReturnsToSolid) {
   Scene scene(3, 3);
   scene.terrain.SetScale({1000.0f, 2000.0f, 6600.0f, 6000.0f});
-  scene.world.Tool = 2;
+  scene.world.Tool = Tool::Brick;
   scene.world.ToolColour = Rgb(1, 2, 3);
   scene.world.MouseX = 7000.0f;  // cell (2, 1) at zoom 10
   scene.world.MouseY = 10.0f;
@@ -462,7 +462,7 @@ TEST(PanelHidden, OnlyBricksReachTheMinimap) {
   brick.Parts = {part};
   scene.world.Objects = {brick, WorldObject{}};
   scene.world.ObjectCount = 1;
-  scene.world.Tool = 1;
+  scene.world.Tool = Tool::Food;
   scene.painter.SetPanelVisible(false);
 
   scene.painter.ClearViews(scene.world);

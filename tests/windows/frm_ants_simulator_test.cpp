@@ -140,12 +140,12 @@ TEST_F(MainWindowTest, PaletteSwapsTheChosenToolIntoTheTopSlot) {
   EXPECT_EQ(Button("btnPickAction")->text().toStdString(), "^");
   EXPECT_TWIPS(HeightTwips("fraActions"), 2265);
   Click("btnAction_2");
-  EXPECT_EQ(window->CurrentWorld().Tool, 2);
+  EXPECT_EQ(window->CurrentWorld().Tool, Tool::Brick);
   EXPECT_TWIPS(HeightTwips("fraActions"), 555);
   Click("btnPickAction");
   Click("btnAction_4");
 
-  EXPECT_EQ(window->CurrentWorld().Tool, 4);
+  EXPECT_EQ(window->CurrentWorld().Tool, Tool::Nest);
   EXPECT_TWIPS(TopTwips("btnAction_4"), 135);
   EXPECT_TWIPS(TopTwips("btnAction_2"), 1800);
   EXPECT_TWIPS(TopTwips("btnAction_0"), 990);
@@ -160,14 +160,14 @@ TEST_F(MainWindowTest, PaletteSwapsTheChosenToolIntoTheTopSlot) {
 
   // The chosen tool survives a new world, with its button order.
   window->btnStart_Click();
-  EXPECT_EQ(window->CurrentWorld().Tool, 4);
+  EXPECT_EQ(window->CurrentWorld().Tool, Tool::Nest);
   EXPECT_EQ(window->Geometry().btnAction[4].Top, 135);
 }
 
 TEST_F(MainWindowTest, CurrentToolOnAClosedPaletteOpensIt) {
   window->mnuFileNew_Click();
   Click("btnAction_0");
-  EXPECT_EQ(window->CurrentWorld().Tool, 0);
+  EXPECT_EQ(window->CurrentWorld().Tool, Tool::None);
   EXPECT_EQ(Button("btnPickAction")->text().toStdString(), "^");
   EXPECT_TWIPS(HeightTwips("fraActions"), 2265);
   EXPECT_TWIPS(TopTwips("btnAction_0"), 135);
@@ -175,7 +175,7 @@ TEST_F(MainWindowTest, CurrentToolOnAClosedPaletteOpensIt) {
 
   // The top button of the open palette closes it again, the tool unchanged.
   Click("btnAction_0");
-  EXPECT_EQ(window->CurrentWorld().Tool, 0);
+  EXPECT_EQ(window->CurrentWorld().Tool, Tool::None);
   EXPECT_EQ(Button("btnPickAction")->text().toStdString(), "v");
   EXPECT_TWIPS(HeightTwips("fraActions"), 555);
 
@@ -437,7 +437,7 @@ TEST_F(MainWindowTest, TerrainMouseReachesTheToolsInViewUnits) {
   });
   window->mnuFileNew_Click();
   ChooseTool("btnAction_1");
-  ASSERT_EQ(window->CurrentWorld().Tool, 1);
+  ASSERT_EQ(window->CurrentWorld().Tool, Tool::Food);
   World& world = window->CurrentWorld();
   // A cell in view with no food on it.
   int column = 0;
