@@ -14,9 +14,11 @@ int main(int argc, char** argv) {
   // on X11 the entry's StartupWMClass does the same.
   application.setDesktopFileName(QStringLiteral("org.velloran.Simulator"));
 
-  ants::ClockRandomSource random;
+  // The clock, unless the Options dialog is given a seed.
+  ants::RunRandomSource random;
   ants::CanvasWidgetFactory pictures;
   ants::frmAntsSimulator window(pictures, random);
+  window.SetRandomSeeding([&random](std::optional<uint64_t> seed) { random.UseSeed(seed); });
 
   // The Options dialog exists only while used; the window reaches it and the About
   // window through the hooks this sets.

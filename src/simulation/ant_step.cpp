@@ -5,6 +5,7 @@
 #include "simulation/numbers.h"
 #include "simulation/odor_scans.h"
 #include "simulation/trails.h"
+#include "simulation/turn_trig.h"
 #include "simulation/world_queries.h"
 
 namespace ants {
@@ -130,8 +131,9 @@ void AntStep(World& world, RandomSource& random, int nestIndex, int antIndex) {
     const double size = random.Next();
     ant.Turn = side * size * 60.0 * (kPi / 180.0);
   }
-  const double cosine = std::cos(ant.Turn);
-  const double sine = std::sin(ant.Turn);
+  const SineCosine turn = TurnSineCosine(ant.Turn);
+  const double cosine = turn.Cosine;
+  const double sine = turn.Sine;
   const double turnedHeadX = (startHeadX - pivotX) * cosine - (startHeadY - pivotY) * sine + pivotX;
   const double turnedHeadY = (startHeadX - pivotX) * sine + (startHeadY - pivotY) * cosine + pivotY;
   if (TurnKeepsHeadInBounds(world, turnedHeadX, turnedHeadY)) {

@@ -34,4 +34,29 @@ double ClockRandomSource::Next() { return UnitInterval(SplitMix(state_)); }
 
 double SeededRandomSource::Next() { return UnitInterval(SplitMix(state_)); }
 
+void RunRandomSource::UseSeed(std::optional<uint64_t> seed) {
+  seeded_ = seed.has_value();
+  seed_ = seed.value_or(0);
+  sequence_.SetState(seed_);
+}
+
+void RunRandomSource::Continue(uint64_t seed, uint64_t state) {
+  seeded_ = true;
+  seed_ = seed;
+  sequence_.SetState(state);
+}
+
+std::optional<uint64_t> RunRandomSource::Seed() const {
+  if (!seeded_) return std::nullopt;
+  return seed_;
+}
+
+void RunRandomSource::Reseed() {
+  if (!seeded_) clock_.Reseed();
+}
+
+double RunRandomSource::Next() {
+  return seeded_ ? sequence_.Next() : clock_.Next();
+}
+
 }  // namespace ants

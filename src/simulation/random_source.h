@@ -3,6 +3,7 @@
 // script the exact draws and the benchmark can fix the seed.
 
 #include <cstdint>
+#include <optional>
 
 namespace ants {
 
@@ -30,16 +31,49 @@ class ClockRandomSource final : public RandomSource {
   uint64_t reseeds_ = 0;
 };
 
-// A reproducible source for tests and the benchmark. Re-seeding does nothing, so
-// a run from one seed always takes the same draws.
+// A reproducible source: splitmix64 over one 64-bit state word, which starts as
+// the seed. Each draw adds 0x9E3779B97F4A7C15 to the state, mixes it and takes the
+// top 53 bits as a double in [0, 1). Re-seeding does nothing, so a run from one seed
+// always takes the same draws, and the state alone continues a sequence.
 class SeededRandomSource final : public RandomSource {
  public:
   explicit SeededRandomSource(uint64_t seed) : state_(seed) {}
   void Reseed() override {}
   double Next() override;
 
+  uint64_t State() const { return state_; }
+  void SetState(uint64_t state) { state_ = state; }
+
  private:
   uint64_t state_;
+};
+
+// The simulation's source in the programs: the clock by default, or a seeded
+// sequence that makes every later tick reproducible.
+class RunRandomSource final : public RandomSource {
+ public:
+  // Starts on the clock.
+  RunRandomSource() = default;
+
+  // A seed starts its sequence from the beginning; nothing goes back to the clock.
+  void UseSeed(std::optional<uint64_t> seed);
+  // Continues a seeded sequence where it was left: its seed and the state reached.
+  void Continue(uint64_t seed, uint64_t state);
+
+  bool Seeded() const { return seeded_; }
+  // The seed in use; nothing on the clock.
+  std::optional<uint64_t> Seed() const;
+  // The seeded sequence's state (its seed before the first draw); 0 on the clock.
+  uint64_t State() const { return seeded_ ? sequence_.State() : 0; }
+
+  void Reseed() override;
+  double Next() override;
+
+ private:
+  ClockRandomSource clock_;
+  SeededRandomSource sequence_{0};
+  uint64_t seed_ = 0;
+  bool seeded_ = false;
 };
 
 }  // namespace ants

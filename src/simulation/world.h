@@ -4,6 +4,7 @@
 // window keeps. A new world replaces the world part in place.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "simulation/ant_buckets.h"
@@ -63,6 +64,9 @@ struct World {
   // dialog itself is destroyed on OK); 0 until a size is accepted.
   int16_t NextGridX = 0;
   int16_t NextGridY = 0;
+  // The seed accepted by the Options dialog's OK: each New and each OK start its
+  // sequence again. Nothing (the default) leaves every run to the clock.
+  std::optional<uint64_t> RandomSeed;
   double CellSize = 2000.0 / 30.0;  // world units per cell side
   double RefZoomX = 10.0;
   double RefZoomY = 10.0;

@@ -542,6 +542,8 @@ void frmAntsSimulator::mnuFileNew_Click() {
 }
 
 void frmAntsSimulator::ResetViewForNewWorld() {
+  // A seeded run starts its sequence again with every new world, before its first draw.
+  ApplyRandomSeed();
   picTerreno0_->Surface().SetFontSize(8.0f);
   for (QToolButton* button :
        {btnStop_, cmdZoomIn_, cmdZoomOut_, btnOdor_, btnAnts_, btnAction_[0], btnPickAction_}) {
@@ -565,6 +567,14 @@ void frmAntsSimulator::SetScrollStepsForCellSize() {
 
 void frmAntsSimulator::mnuFileExit_Click() {
   close();
+}
+
+void frmAntsSimulator::SetRandomSeeding(std::function<void(std::optional<uint64_t>)> seeding) {
+  randomSeeding_ = std::move(seeding);
+}
+
+void frmAntsSimulator::ApplyRandomSeed() {
+  if (randomSeeding_) randomSeeding_(world_.RandomSeed);
 }
 
 void frmAntsSimulator::mnuOptions_Click() {

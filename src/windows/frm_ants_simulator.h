@@ -63,6 +63,11 @@ class frmAntsSimulator : public QMainWindow {
   void SetDefaultsDialog(std::function<void()> loadAndUnload);
   // The first step of Exit: close the Options dialog if it is open.
   void SetOptionsCloser(std::function<void()> closer);
+  // How the window's random source takes the seed of World::RandomSeed (nothing:
+  // the clock). Without it the source is left as it is.
+  void SetRandomSeeding(std::function<void(std::optional<uint64_t>)> seeding);
+  // Hands the seed to the source: at every New and at the Options dialog's OK.
+  void ApplyRandomSeed();
   // How a message box is shown (OK button only). Tests replace it; the default (also
   // when `show` is empty) is a modal QMessageBox, which runs a nested event loop.
   void SetMessageBox(std::function<void(const QString&)> show);
@@ -200,6 +205,7 @@ class frmAntsSimulator : public QMainWindow {
   std::function<void()> aboutOpener_;
   std::function<void()> defaultsDialog_;
   std::function<void()> optionsCloser_;
+  std::function<void(std::optional<uint64_t>)> randomSeeding_;
   std::function<void(const QString&)> messageBox_;
 
   ColonyStatistics statistics_;

@@ -111,6 +111,12 @@ void frmOptions::CreateControls() {
   AddLabel(this, "Label3", "Y", 2310, 165, 135, 255);
   txtGridDimX_ = AddTextBox(this, "txtGridDimX", 1590, 405, 375, 285);
   txtGridDimY_ = AddTextBox(this, "txtGridDimY", 2190, 405, 375, 285);
+  // Beside the grid size, which is also read at New: the seed of the next runs.
+  AddLabel(this, "lblRandomSeed", "Random seed:", 2760, 435);
+  txtRandomSeed_ = AddTextBox(this, "txtRandomSeed", 3915, 405, 960, 285);
+  txtRandomSeed_->setToolTip(
+      "Empty: every run differs (the clock). A whole number: New and OK start the same "
+      "sequence of chances again, so the same actions give the same run.");
 
   auto* frame = new QGroupBox("Nest (options will apply to the nests created from now)", this);
   frame->setObjectName("Frame1");
@@ -137,8 +143,8 @@ void frmOptions::CreateControls() {
   txtAntsGreen_ = AddTextBox(frame, "txtAntsGreen", 810, 1710, 495, 375);
   txtAntsBlue_ = AddTextBox(frame, "txtAntsBlue", 1395, 1710, 495, 375);
   AddLabel(frame, "Label19", "Life span", 3195, 765, 735, 240)->setAutoFillBackground(true);
-  sliLifeSpan_ =
-      AddSlider(frame, {"sliLifeSpan", Qt::Vertical, 1, 100, 5, 1, 1, 3195, 1035, 330, 1095});
+  sliLifeSpan_ = AddSlider(frame, {"sliLifeSpan", Qt::Vertical, kLifeSpanRange.Minimum,
+                                   kLifeSpanRange.Maximum, 5, 1, 1, 3195, 1035, 330, 1095});
   // "Ephemeral" (1) stands at the top, "Immortal" (100) at the bottom.
   sliLifeSpan_->setInvertedAppearance(true);
   sliLifeSpan_->setInvertedControls(true);
@@ -146,21 +152,21 @@ void frmOptions::CreateControls() {
   AddLabel(frame, "Label20", "Immortal", 3510, 1890);
 
   AddLabel(this, "Label6", "Automatic Food Generation", 1395, 3465, 2250, 255);
-  sliFoodRate_ =
-      AddSlider(this, {"sliFoodRate", Qt::Horizontal, 0, 100, 20, 1, 10, 735, 3720, 3495, 495});
+  sliFoodRate_ = AddSlider(this, {"sliFoodRate", Qt::Horizontal, kFoodRateRange.Minimum,
+                                  kFoodRateRange.Maximum, 20, 1, 10, 735, 3720, 3495, 495});
   AddLabel(this, "Label7", "None", 270, 3720);
   AddLabel(this, "Label8", "Abundant", 4230, 3735);
 
   SetTextColour(AddLabel(this, "Label11", "Food Scent", 2055, 4380, 1215, 255), QColor(0, 192, 0));
-  sliFoodTrace_ =
-      AddSlider(this, {"sliFoodTrace", Qt::Horizontal, 1, 500, 100, 1, 50, 735, 4620, 3495, 495});
+  sliFoodTrace_ = AddSlider(this, {"sliFoodTrace", Qt::Horizontal, kScentRange.Minimum,
+                                   kScentRange.Maximum, 100, 1, 50, 735, 4620, 3495, 495});
   AddLabel(this, "Label10", "Weak", 135, 4620);
   AddLabel(this, "Label9", "Strong", 4230, 4620);
 
   SetTextColour(AddLabel(this, "Label14", "Nest Scent", 2055, 5325, 1215, 255),
                 QColor(128, 64, 64));
-  sliNestTrace_ =
-      AddSlider(this, {"sliNestTrace", Qt::Horizontal, 1, 500, 99, 1, 50, 735, 5565, 3495, 495});
+  sliNestTrace_ = AddSlider(this, {"sliNestTrace", Qt::Horizontal, kScentRange.Minimum,
+                                   kScentRange.Maximum, 99, 1, 50, 735, 5565, 3495, 495});
   AddLabel(this, "Label13", "Weak", 135, 5580);
   AddLabel(this, "Label12", "Strong", 4230, 5580);
 
@@ -218,6 +224,7 @@ void frmOptions::FillOptions() {
   txtGridDimX_->setText(
       QString::fromStdString(NumberText(sizePending ? world_.NextGridX : world_.GridX)));
   if (sizePending) txtGridDimY_->setText(QString::fromStdString(NumberText(world_.NextGridY)));
+  txtRandomSeed_->setText(QString::fromStdString(SeedBoxText(world_.RandomSeed)));
 
   // The third assignment finds all three boxes numeric: the preview and AntColour
   // follow the components.
@@ -292,6 +299,11 @@ bool frmOptions::ApplyOptions() {
     QMessageBox::warning(this, "Options", QString::fromStdString(*refusal));
     return false;
   }
+  const std::string seedText = TextOf(txtRandomSeed_);
+  if (const auto refusal = SeedRefusal(seedText)) {
+    QMessageBox::warning(this, "Options", QString::fromStdString(*refusal));
+    return false;
+  }
   GlobalSettings& settings = world_.Settings;
   settings.AntRed = RoundToInt16(NumericValue(texts.Colour.Red));
   settings.AntGreen = RoundToInt16(NumericValue(texts.Colour.Green));
@@ -303,6 +315,9 @@ bool frmOptions::ApplyOptions() {
   // The dialog is destroyed on closing: the next New finds the size here.
   world_.NextGridX = RoundToInt16(NumericValue(texts.GridDimX));
   world_.NextGridY = RoundToInt16(NumericValue(texts.GridDimY));
+  // The seed takes effect now, and again at every New.
+  world_.RandomSeed = ParseSeedText(seedText).Seed;
+  if (seedApplied_) seedApplied_();
   return true;
 }
 
@@ -323,7 +338,10 @@ void frmOptions::done(int result) {
 }
 
 frmOptions& OptionsDialogSlot::Load() {
-  if (dialog_.isNull()) dialog_ = new frmOptions(world_, parent_);
+  if (dialog_.isNull()) {
+    dialog_ = new frmOptions(world_, parent_);
+    dialog_->SetSeedApplied(seedApplied_);
+  }
   return *dialog_;
 }
 

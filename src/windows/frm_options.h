@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <functional>
 #include <string>
 
 #include "simulation/world.h"
@@ -41,6 +42,9 @@ class frmOptions : public QDialog {
   // OK's work. Refuses (with a message naming the box) and stores nothing when a box
   // holds a value that does not fit; returns whether it stored.
   bool ApplyOptions();
+
+  // Called by OK once it has stored the seed box in World::RandomSeed.
+  void SetSeedApplied(std::function<void()> applied) { seedApplied_ = std::move(applied); }
 
   // Start-up raises these maxima on the dialog it creates and destroys at once.
   QSlider* sliFoodRate() const { return sliFoodRate_; }
@@ -79,6 +83,8 @@ class frmOptions : public QDialog {
   QSlider* sliLifeSpan_ = nullptr;
   QLineEdit* txtGridDimX_ = nullptr;
   QLineEdit* txtGridDimY_ = nullptr;
+  QLineEdit* txtRandomSeed_ = nullptr;
+  std::function<void()> seedApplied_;
   QSlider* sliFoodRate_ = nullptr;
   QSlider* sliFoodTrace_ = nullptr;
   QSlider* sliNestTrace_ = nullptr;
@@ -103,6 +109,9 @@ class OptionsDialogSlot {
   // What the New command reads from the dialog's controls.
   NewWorldInputs NewCommandInputs() { return Load().NewCommandInputs(); }
 
+  // What every dialog this creates calls when OK has stored the seed.
+  void SetSeedApplied(std::function<void()> applied) { seedApplied_ = std::move(applied); }
+
   // mnuOptions_Click: shows the dialog modally (the caller's timers keep running),
   // then destroys it.
   void Show();
@@ -111,6 +120,7 @@ class OptionsDialogSlot {
   World& world_;
   QWidget* parent_;
   QPointer<frmOptions> dialog_;
+  std::function<void()> seedApplied_;
 };
 
 // The default settings at start-up. The dialog's load step derives AntColour from

@@ -13,6 +13,8 @@ MainWindowDialogs::MainWindowDialogs(frmAntsSimulator& window)
   // AntColour from the colour boxes.
   window.SetDefaultsDialog([this, &window] { LoadDefaults(window.CurrentWorld(), options_); });
   window.SetOptionsCloser([this] { options_.Unload(); });
+  // OK restarts the seeded sequence (or goes back to the clock) at once.
+  options_.SetSeedApplied([&window] { window.ApplyRandomSeed(); });
 }
 
 }  // namespace ants

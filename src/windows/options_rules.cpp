@@ -1,6 +1,7 @@
 #include "windows/options_rules.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -80,6 +81,31 @@ std::string ComponentText(std::string_view text) {
 
 double ColourOfTexts(const ColourTexts& texts) {
   return Rgb(Component(texts.Red), Component(texts.Green), Component(texts.Blue));
+}
+
+SeedText ParseSeedText(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  const std::size_t last = text.find_last_not_of(' ');
+  const std::string_view digits = text.substr(first, last - first + 1);
+  uint64_t seed = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), seed);
+  if (error != std::errc() || end != digits.data() + digits.size()) return {false, std::nullopt};
+  return {true, seed};
+}
+
+std::string SeedBoxText(std::optional<uint64_t> seed) {
+  if (!seed) return {};
+  char digits[24];
+  const auto result = std::to_chars(digits, digits + sizeof digits, *seed);
+  return std::string(digits, result.ptr);
+}
+
+std::optional<std::string> SeedRefusal(std::string_view text) {
+  if (ParseSeedText(text).Valid) return std::nullopt;
+  return std::string(
+      "Random seed must be empty (a new run from the clock each time) or a whole number from 0 "
+      "to 18446744073709551615.");
 }
 
 std::optional<std::string> OptionsRefusal(const OptionsTexts& texts) {

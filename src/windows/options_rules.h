@@ -59,6 +59,27 @@ std::string ComponentText(std::string_view text);
 // unclamped 300 would spill into the next component of the packed value.
 double ColourOfTexts(const ColourTexts& texts);
 
+// The sliders' design ranges.
+struct SliderRange {
+  int Minimum;
+  int Maximum;
+};
+inline constexpr SliderRange kLifeSpanRange{1, 100};
+inline constexpr SliderRange kFoodRateRange{0, 100};
+inline constexpr SliderRange kScentRange{1, 500};
+
+// The "Random seed" box: empty (or blanks only) leaves the runs to the clock; a whole
+// number from 0 to 18446744073709551615 makes them reproducible.
+struct SeedText {
+  bool Valid = true;
+  std::optional<uint64_t> Seed;  // nothing: the clock
+};
+SeedText ParseSeedText(std::string_view text);
+// What the box shows for a seed: its decimal digits, or nothing for the clock.
+std::string SeedBoxText(std::optional<uint64_t> seed);
+// The message OK gives for a box that holds neither, or nothing.
+std::optional<std::string> SeedRefusal(std::string_view text);
+
 // What OK reads; refused values name the box they stand in.
 struct OptionsTexts {
   std::string NumAnts;

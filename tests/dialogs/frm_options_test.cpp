@@ -225,6 +225,7 @@ TEST_F(OptionsDialog, RefusedValuesKeepTheDialogOpenAndStoreNothing) {
       {"txtGridDimX", "12.5", "Grid Dimentions X"},
       {"txtGridDimY", "40000", "Grid Dimentions Y"},
       {"txtGridDimX", "3000", "at most 4194304 cells"},
+      {"txtRandomSeed", "-1", "Random seed"},
   };
   for (const auto& c : cases) {
     world.Tool = Tool::Nest;
@@ -244,6 +245,7 @@ TEST_F(OptionsDialog, RefusedValuesKeepTheDialogOpenAndStoreNothing) {
     EXPECT_NE(world.Settings.FoodRate, 77);
     EXPECT_EQ(world.NextGridX, 0);
     EXPECT_EQ(world.ToolColour, 0.0);
+    EXPECT_EQ(world.RandomSeed, std::nullopt);
     slot.Unload();
   }
 }

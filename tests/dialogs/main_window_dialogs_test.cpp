@@ -12,6 +12,7 @@
 #include "modal_closer.h"
 #include "null_picture_box.h"
 #include "simulation/random_source.h"
+#include "support/world_snapshot.h"
 
 namespace ants {
 namespace {
@@ -73,6 +74,74 @@ TEST_F(MainWindowWithDialogs, PopulationAndWorkerLengthFromOptionsShapeTheNextWo
   EXPECT_TRUE(dialogs.Options().IsLoaded());
   Menu("mnuFileExit");
   EXPECT_FALSE(dialogs.Options().IsLoaded());
+}
+
+// The program's own source: the clock until the Options dialog gets a seed.
+class SeededDesktop : public ::testing::Test {
+ protected:
+  SeededDesktop() {
+    window.SetMessageBox([this](const QString& text) { messages.push_back(text.toStdString()); });
+    window.SetRandomSeeding([this](std::optional<uint64_t> seed) { random.UseSeed(seed); });
+    window.show();
+    QApplication::processEvents();
+  }
+
+  void Menu(const char* name) { window.findChild<QAction*>(name)->trigger(); }
+
+  void OptionsWithSeed(const char* seed) {
+    ModalCloser closer([seed](QWidget* dialog) {
+      auto* box = dialog->findChild<QLineEdit*>("txtRandomSeed");
+      box->selectAll();
+      box->del();
+      QTest::keyClicks(box, seed);
+      QTest::mouseClick(dialog->findChild<QPushButton*>("btnAcept"), Qt::LeftButton);
+    });
+    Menu("mnuOptions");
+    ASSERT_TRUE(closer.Ran());
+  }
+
+  // A new world, played for some ticks; its whole state at the start and at the end.
+  std::vector<std::string> NewRun() {
+    Menu("mnuFileNew");
+    std::vector<std::string> states{testing::WorldSnapshot(window.CurrentWorld())};
+    window.btnStop_Click();
+    for (int tick = 0; tick < 30; ++tick) window.Timer1_Timer();
+    states.push_back(testing::WorldSnapshot(window.CurrentWorld()));
+    return states;
+  }
+
+  testing::NullPictureBoxFactory pictures;
+  RunRandomSource random;
+  frmAntsSimulator window{pictures, random};
+  MainWindowDialogs dialogs{window};
+  std::vector<std::string> messages;
+};
+
+TEST_F(SeededDesktop, ASeedMakesEveryNewWorldAndItsTicksRepeat) {
+  EXPECT_FALSE(random.Seeded());
+  OptionsWithSeed("2026");
+  // OK starts the sequence at once.
+  EXPECT_EQ(random.Seed(), 2026u);
+  EXPECT_EQ(random.State(), 2026u);
+  const std::vector<std::string> first = NewRun();
+  EXPECT_EQ(NewRun(), first);
+
+  // Another seed, another world; the box shows the seed when opened again.
+  OptionsWithSeed("7");
+  EXPECT_NE(NewRun(), first);
+  std::string shown;
+  ModalCloser closer([&shown](QWidget* dialog) {
+    shown = dialog->findChild<QLineEdit*>("txtRandomSeed")->text().toStdString();
+    QTest::mouseClick(dialog->findChild<QPushButton*>("btnCancel"), Qt::LeftButton);
+  });
+  Menu("mnuOptions");
+  EXPECT_EQ(shown, "7");
+
+  // An emptied box goes back to the clock: two worlds no longer agree.
+  OptionsWithSeed("");
+  EXPECT_FALSE(random.Seeded());
+  EXPECT_NE(NewRun(), NewRun());
+  EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(MainWindowWithDialogs, AboutOpensFromTheHelpMenuAndOkClosesIt) {

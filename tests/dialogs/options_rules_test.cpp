@@ -92,3 +92,41 @@ TEST(OptionsRules, OkRefusesEachBoxThatCannotBeStored) {
 
 }  // namespace
 }  // namespace ants
+
+namespace ants {
+namespace {
+
+TEST(OptionsRules, TheSeedBoxTakesNothingOrAWhole64BitNumber) {
+  const struct {
+    const char* text;
+    bool valid;
+    std::optional<uint64_t> seed;
+  } cases[] = {
+      {"", true, std::nullopt},
+      {"   ", true, std::nullopt},
+      {"0", true, 0},
+      {" 42 ", true, 42},
+      {"18446744073709551615", true, 18446744073709551615ull},
+      {"18446744073709551616", false, std::nullopt},
+      {"-1", false, std::nullopt},
+      {"+3", false, std::nullopt},
+      {"1.5", false, std::nullopt},
+      {"1e3", false, std::nullopt},
+      {"12 34", false, std::nullopt},
+      {"seed", false, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const SeedText parsed = ParseSeedText(c.text);
+    EXPECT_EQ(parsed.Valid, c.valid) << '"' << c.text << '"';
+    EXPECT_EQ(parsed.Seed, c.seed) << '"' << c.text << '"';
+    EXPECT_EQ(SeedRefusal(c.text).has_value(), !c.valid) << '"' << c.text << '"';
+    if (c.seed) {
+      EXPECT_EQ(ParseSeedText(SeedBoxText(c.seed)).Seed, c.seed);
+    }
+  }
+  EXPECT_EQ(SeedBoxText(std::nullopt), "");
+  EXPECT_EQ(SeedBoxText(18446744073709551615ull), "18446744073709551615");
+}
+
+}  // namespace
+}  // namespace ants
