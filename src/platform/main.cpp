@@ -9,6 +9,8 @@
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
+  // Where the settings (the statistics window's place) are kept.
+  QApplication::setOrganizationName(QStringLiteral("Velloran"));
   application.setWindowIcon(ants::ApplicationIcon());
   // Lets a Wayland task bar match the windows to the installed menu entry and its icon;
   // on X11 the entry's StartupWMClass does the same.

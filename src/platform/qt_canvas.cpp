@@ -221,6 +221,25 @@ void QtCanvas::Print(std::string_view text) {
     return;
   }
   UpdateFont();
+  if (TextHalo() == kNoHalo) {
+    PrintAt(text, left, top);
+    return;
+  }
+  // The ring: the text in the halo's colour one logical pixel off in each of the
+  // eight directions, round the place the text itself moves in to.
+  const double ring = devicePixelRatio_;
+  const PackedColour pen = PenColour();
+  SetPenColour(TextHalo());
+  for (int dy = 0; dy <= 2; ++dy) {
+    for (int dx = 0; dx <= 2; ++dx) {
+      if (dx != 1 || dy != 1) PrintAt(text, left + dx * ring, top + dy * ring);
+    }
+  }
+  SetPenColour(pen);
+  PrintAt(text, left + ring, top + ring);
+}
+
+void QtCanvas::PrintAt(std::string_view text, double left, double top) {
   LabelKey label;
   if (generic_ || text.size() > sizeof(label.Text) || left < 0.0 || top < 0.0) {
     GenericPrint(text, left, top);

@@ -104,6 +104,8 @@ class QtCanvas final : public Canvas {
   };
 
   void GenericCircle(double centreX, double centreY, double outer, PackedColour outline);
+  // The text with its top-left at a device pixel position, in the pen colour.
+  void PrintAt(std::string_view text, double left, double top);
   void GenericPrint(std::string_view text, double left, double top);
   const LabelLayout& LayoutOf(const LabelKey& key);
   const GlyphStamp& StampOf(const GlyphKey& key);

@@ -42,6 +42,9 @@ inline constexpr int BlueOf(PackedColour colour) {
 
 enum class FillStyle { Solid, Transparent };
 
+// No halo round printed text.
+inline constexpr PackedColour kNoHalo = -1;
+
 // The visible area in canvas units.
 struct ScaleRect {
   float Left = 0.0f;
@@ -91,6 +94,11 @@ class Canvas {
     textY_ = y;
   }
 
+  // A ring of this colour round every printed glyph, one pixel wide, so the text
+  // reads over any shape; the text then moves in by that pixel so the ring stays
+  // inside the text's box. kNoHalo for plain text.
+  PackedColour TextHalo() const { return textHalo_; }
+  void SetTextHalo(PackedColour colour) { textHalo_ = colour; }
   // Points.
   float FontSize() const { return fontSize_; }
   void SetFontSize(float points) { fontSize_ = points; }
@@ -124,6 +132,7 @@ class Canvas {
   float textX_ = 0.0f;
   float textY_ = 0.0f;
   float fontSize_ = 8.0f;
+  PackedColour textHalo_ = kNoHalo;
   bool persistentImage_ = false;
 };
 

@@ -17,6 +17,7 @@ constexpr PackedColour kFoodGreen = PackColour(16, 152, 16);
 constexpr PackedColour kLabelYellow = PackColour(255, 255, 0);
 constexpr PackedColour kFrameRed = PackColour(255, 0, 0);
 constexpr PackedColour kBorderBlue = PackColour(0, 0, 255);
+constexpr PackedColour kNoteHalo = PackColour(255, 255, 255);
 
 float F(double value) {
   return static_cast<float>(value);
@@ -317,7 +318,10 @@ void TerrainPainter::DrawStatus(const World& world) {
   terrainView_.SetFontSize(8.0f);
   LabelBuffer buffer;
   const std::string_view note = ZoomNoteText(world.ZoomX / world.RefZoomX, buffer);
+  // A light halo keeps the note readable over dark shapes.
+  terrainView_.SetTextHalo(kNoteHalo);
   if (!note.empty()) terrainView_.Print(note);
+  terrainView_.SetTextHalo(kNoHalo);
   terrainView_.SetFontSize(savedFontSize);
 
   if (panelVisible_) {

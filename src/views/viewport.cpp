@@ -20,12 +20,19 @@ int32_t ClampToRange(const ScrollBarModel& bar, int32_t value) {
 // resting against an edge of the world where centring would show past it.
 // `frameStart` and `frameLength` are the world frame along that axis, `view` the
 // view's scale length.
+//
+// The centre is compared with the rounded edge values, not with half the view: a
+// centre stored from an edge value (v / zoom) then comes back to that same value.
+// Compared with an unrounded half view, a half view ending in .5 or more sent a world
+// narrower than the view from one edge to the other on every zoom.
 int32_t ClampedCentre(double wanted, double zoom, double frameStart, double frameLength,
                       double view) {
-  const double point = wanted * zoom;
-  if (point <= view / 2.0) return RoundToInt32(frameStart * zoom + view / 2.0);
-  if (point < frameLength * zoom - view / 2.0) return RoundToInt32((frameStart + wanted) * zoom);
-  return RoundToInt32((frameStart + frameLength) * zoom - view / 2.0);
+  const int32_t nearEdge = RoundToInt32(frameStart * zoom + view / 2.0);
+  const int32_t farEdge = RoundToInt32((frameStart + frameLength) * zoom - view / 2.0);
+  const int32_t centred = RoundToInt32((frameStart + wanted) * zoom);
+  if (centred <= nearEdge) return nearEdge;
+  if (centred < farEdge) return centred;
+  return farEdge;
 }
 
 }  // namespace
@@ -128,21 +135,24 @@ double Viewport::MaxZoom() const {
 }
 
 void Viewport::cmdZoomIn_Click() {
-  // Zooms stay whole numbers, so the step is refused rather than cut short.
+  // Zooms stay whole numbers, so the step is refused rather than cut short. A click
+  // that cannot zoom leaves the view where it is.
   if (world_.ZoomX + 1.0 <= MaxZoom()) {
     world_.ZoomX += 1.0;
     world_.ZoomY += 1.0;
+    SetScrollRanges();
+    CentreView();
   }
-  SetScrollRanges();
-  CentreView();
   terrainView_.SetFontSize(FontSizeForZoom(world_.ZoomX));
 }
 
 void Viewport::cmdZoomOut_Click() {
-  world_.ZoomX = Max(2.0, world_.ZoomX - 1.0);
-  world_.ZoomY = Max(2.0, world_.ZoomY - 1.0);
-  SetScrollRanges();
-  CentreView();
+  if (world_.ZoomX > 2.0 || world_.ZoomY > 2.0) {
+    world_.ZoomX = Max(2.0, world_.ZoomX - 1.0);
+    world_.ZoomY = Max(2.0, world_.ZoomY - 1.0);
+    SetScrollRanges();
+    CentreView();
+  }
   terrainView_.SetFontSize(FontSizeForZoom(world_.ZoomX));
 }
 
@@ -158,13 +168,13 @@ void Viewport::picMapa_MouseUp(int /*button*/, double x, double y) {
 }
 
 void Viewport::ViewResized(double oldScaleWidth, double oldScaleHeight) {
-  SetScrollRanges();
+  // The world point at the view's centre before the resize: the origin has not moved
+  // yet, only the scale size has.
   const ScaleRect& view = terrainView_.Scale();
-  // Keep the world point at the view's centre where it was.
-  terrainView_.SetScaleLeft(static_cast<float>(view.Left - (view.Width - oldScaleWidth) / 2.0));
-  terrainView_.SetScaleTop(static_cast<float>(view.Top - (view.Height - oldScaleHeight) / 2.0));
-  double centreX = view.Left + view.Width / 2.0;
-  double centreY = view.Top + view.Height / 2.0;
+  double centreX = view.Left + oldScaleWidth / 2.0;
+  double centreY = view.Top + oldScaleHeight / 2.0;
+  SetScrollRanges();
+  // Keep that point at the centre, where the new range allows.
   if (centreX < hScroll_.Minimum) {
     centreX = hScroll_.Minimum;
   } else if (centreX > hScroll_.Maximum) {
@@ -177,6 +187,10 @@ void Viewport::ViewResized(double oldScaleWidth, double oldScaleHeight) {
   }
   SetHScrollValue(RoundToInt32(centreX));
   SetVScrollValue(RoundToInt32(centreY));
+  // A value the clamp left where it was runs no change handler, yet the view's size
+  // changed: the origin must still be the value less half the view.
+  if (view.Left != static_cast<float>(hScroll_.Value - view.Width / 2.0)) HScroll1_Change();
+  if (view.Top != static_cast<float>(vScroll_.Value - view.Height / 2.0)) VScroll1_Change();
 }
 
 }  // namespace ants

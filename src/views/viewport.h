@@ -67,7 +67,8 @@ class Viewport {
   void VScroll1_Change();
 
   // Zoom by one step and re-centre on ViewCentreX/Y. Closing the tool palette is
-  // the window's part. Zoom out stops at 2; zoom in stops at MaxZoom().
+  // the window's part. Zoom out stops at 2; zoom in stops at MaxZoom(). A click at
+  // either limit leaves the view where it is.
   void cmdZoomIn_Click();
   void cmdZoomOut_Click();
   // The largest zoom for which the far edge of the world, plus half a view, stays

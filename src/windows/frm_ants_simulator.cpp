@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
@@ -63,15 +64,22 @@ int ButtonNumber(Qt::MouseButtons buttons) {
   return number;
 }
 
-// The largest font up to 8 points at which the label's text fits its width: the
-// design widths were made for a narrower face than most platforms have.
-void FitLabelFont(QLabel* label, int widthPixels) {
-  QFont font = label->font();
-  for (int points = 8; points >= 5; --points) {
-    font.setPointSize(points);
-    if (QFontMetrics(font).horizontalAdvance(label->text()) <= widthPixels) break;
+// The room a label needs for `text` in its font, in pixels: the text's advance, the
+// label's margins and one pixel either side for rounding.
+int LabelTextPixels(const QLabel* label, const QString& text) {
+  return QFontMetrics(label->font()).horizontalAdvance(text) + 2 * label->margin() + 2;
+}
+
+// The widest text the population label shows: five of the widest digit.
+QString WidestPopulation(const QLabel* label) {
+  const QFontMetrics metrics(label->font());
+  QChar widest('0');
+  for (char digit = '1'; digit <= '9'; ++digit) {
+    if (metrics.horizontalAdvance(QChar(digit)) > metrics.horizontalAdvance(widest)) {
+      widest = QChar(digit);
+    }
   }
-  label->setFont(font);
+  return QString(5, widest);
 }
 
 QFrame* MakeFrame(QWidget* parent, const char* name) {
@@ -249,8 +257,7 @@ void frmAntsSimulator::CreateControls(PictureBoxFactory& pictures) {
   lblPop_->setObjectName("lblPop");
   lblPop_->setAlignment(Qt::AlignCenter);
   SetBackground(lblPop_, kPopulationColour);
-  FitLabelFont(Label1_, static_cast<int>(geometry_.Label1.Width * PixelsPerTwipX()));
-  FitLabelFont(lblPop_, static_cast<int>(geometry_.lblPop.Width * PixelsPerTwipX()));
+  FitLabelsToTheirTexts();
 
   fraButtonBar_ = MakeFrame(client_, "fraButtonBar");
   btnStart_ = MakeButton(fraButtonBar_, "btnStart", "Start new simulation");
@@ -414,6 +421,25 @@ void frmAntsSimulator::ApplyGeometry() {
   picMapa1_->setVisible(painter_ == nullptr || painter_->MapOverlayVisible());
 }
 
+void frmAntsSimulator::FitLabelsToTheirTexts() {
+  // The labels keep the design's 8-point font. A label keeps its design width where
+  // its longest text fits and grows where it does not; the population label moves
+  // right to stay clear of its caption.
+  const double x = PixelsPerTwipX();
+  const auto twipsFor = [x](int pixels) { return static_cast<int>(std::ceil(pixels / x)); };
+  for (QLabel* label : {Label1_, lblPop_}) {
+    QFont font = label->font();
+    font.setPointSize(8);
+    label->setFont(font);
+  }
+  TwipsRect& caption = geometry_.Label1;
+  caption.Width = std::max(caption.Width, twipsFor(LabelTextPixels(Label1_, Label1_->text())));
+  TwipsRect& population = geometry_.lblPop;
+  population.Left = std::max(population.Left, caption.Left + caption.Width);
+  population.Width =
+      std::max(population.Width, twipsFor(LabelTextPixels(lblPop_, WidestPopulation(lblPop_))));
+}
+
 void frmAntsSimulator::SetQuickColour(int index, bool shown) {
   SetBackground(btnQuick_[index], shown ? kShownColour : kHiddenColour);
 }
@@ -465,12 +491,44 @@ void frmAntsSimulator::LoadDefaults() {
   settings.NestTraceStrength = RoundToInt16(settings.FoodTraceStrength / 2.0);
 }
 
+QMargins frmAntsSimulator::PlatformFrame() const {
+  const QRect outer = frameGeometry();
+  const QRect inner = geometry();
+  return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+          outer.bottom() - inner.bottom()};
+}
+
+QMargins frmAntsSimulator::FrameMargins() const {
+  const QMargins platform = PlatformFrame();
+  if (!platform.isNull()) return platform;
+  // Not framed (yet): the title bar and the borders the style would draw, so the
+  // first layout already leaves the room a frame takes and no band stays below the
+  // view when no window manager ever frames the window.
+  const int border = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
+  const int title = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+  return {border, title + border, border, border};
+}
+
+void frmAntsSimulator::ApplyMinimumSize(const QMargins& frame) {
+  // The window manager keeps an interactive drag above this; the layout rule's own
+  // snap-back below covers sizes set by the program.
+  const int width = static_cast<int>(std::ceil(kMinimumOuterWidth * PixelsPerTwipX() - 1e-6));
+  const int height = static_cast<int>(std::ceil(kMinimumOuterHeight * PixelsPerTwipY() - 1e-6));
+  const QSize minimum(std::max(1, width - frame.left() - frame.right()),
+                      std::max(1, height - frame.top() - frame.bottom()));
+  if (minimumSize() != minimum) setMinimumSize(minimum);
+}
+
 void frmAntsSimulator::Form_Resize() {
-  if (!loaded_ || isMinimized()) return;
+  if (!loaded_ || isMinimized() || inLayout_) return;
+  inLayout_ = true;
   const double x = PixelsPerTwipX();
   const double y = PixelsPerTwipY();
-  const QSize outerPixels = frameGeometry().size();
-  const QSize decoration = outerPixels - size();
+  const QMargins frame = FrameMargins();
+  laidOutFrame_ = frame;
+  ApplyMinimumSize(frame);
+  const QSize decoration(frame.left() + frame.right(), frame.top() + frame.bottom());
+  const QSize outerPixels = size() + decoration;
   const OuterSize outer{static_cast<int>(std::lround(outerPixels.width() / x)),
                         static_cast<int>(std::lround(outerPixels.height() / y))};
   const OuterSize snapped = SnapToMinimum(outer);
@@ -492,6 +550,7 @@ void frmAntsSimulator::Form_Resize() {
   viewport_->ViewResized(oldViewScaleWidth_, oldViewScaleHeight_);
   ApplyGeometry();
   MirrorScrollBars();
+  inLayout_ = false;
 }
 
 void frmAntsSimulator::showEvent(QShowEvent* event) {
@@ -505,6 +564,13 @@ void frmAntsSimulator::showEvent(QShowEvent* event) {
     Form_Load();
     Form_Resize();
   }
+}
+
+void frmAntsSimulator::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  // The window manager frames the window after the first layout, and a frame moves
+  // the window: lay out again with the frame it now has.
+  if (FrameMargins() != laidOutFrame_) Form_Resize();
 }
 
 void frmAntsSimulator::resizeEvent(QResizeEvent* event) {
@@ -548,6 +614,9 @@ void frmAntsSimulator::ResetViewForNewWorld() {
   for (QToolButton* button :
        {btnStop_, cmdZoomIn_, cmdZoomOut_, btnOdor_, btnAnts_, btnAction_[0], btnPickAction_}) {
     button->setEnabled(true);
+  }
+  for (QAction* action : {mnuPlayPause_, mnuStep_, mnuZoomIn_, mnuZoomOut_}) {
+    action->setEnabled(true);
   }
   // Through Play/Pause, so the button shows "Play" with its picture.
   world_.Running = true;

@@ -8,6 +8,7 @@
 
 #include <QIcon>
 #include <QMainWindow>
+#include <QMargins>
 #include <QString>
 #include <QTimer>
 #include <array>
@@ -80,6 +81,10 @@ class frmAntsSimulator : public QMainWindow {
   double PixelsPerTwipX() const;
   double PixelsPerTwipY() const;
   bool TimerRunning() const { return Timer1_.isActive(); }
+  // The frame round the client area that the layout rule counts in the outer size:
+  // the window manager's, once it has framed the window; before that, or with no
+  // window manager at all, the frame the style would draw.
+  QMargins FrameMargins() const;
 
   // The commands, as the menus and the buttons run them.
   void mnuFileNew_Click();
@@ -117,7 +122,10 @@ class frmAntsSimulator : public QMainWindow {
   void Form_Resize();
 
  protected:
+  // The frame the platform reports round the window (empty until it is framed).
+  virtual QMargins PlatformFrame() const;
   void showEvent(QShowEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -135,6 +143,9 @@ class frmAntsSimulator : public QMainWindow {
   void PlaceWidget(QWidget* widget, const TwipsRect& rect);
   void MirrorScrollBars();
   void SetQuickColour(int index, bool shown);
+  // Widens the labels whose longest text does not fit their design width.
+  void FitLabelsToTheirTexts();
+  void ApplyMinimumSize(const QMargins& frame);
   // The New command's window steps, run by CreateWorld.
   void ResetViewForNewWorld();
   void SetScrollStepsForCellSize();
@@ -153,9 +164,11 @@ class frmAntsSimulator : public QMainWindow {
   WindowGeometry geometry_;
   bool loaded_ = false;
   bool inTick_ = false;
+  bool inLayout_ = false;  // a resize made by the layout rule does not lay out again
   bool exiting_ = false;
   double oldViewScaleWidth_ = 0.0;  // OldViewScaleWidth of the layout memory
   double oldViewScaleHeight_ = 0.0;
+  QMargins laidOutFrame_;  // the frame the last layout counted
 
   // Controls, named as the program names them.
   QWidget* client_ = nullptr;
@@ -193,6 +206,11 @@ class frmAntsSimulator : public QMainWindow {
   QAction* mnuButtons_ = nullptr;
   QAction* mnuInfo_ = nullptr;
   QAction* mnuHelpAbout_ = nullptr;
+  // The run commands that act on a world: enabled with their buttons.
+  QAction* mnuPlayPause_ = nullptr;
+  QAction* mnuStep_ = nullptr;
+  QAction* mnuZoomIn_ = nullptr;
+  QAction* mnuZoomOut_ = nullptr;
 
   std::unique_ptr<Viewport> viewport_;
   std::unique_ptr<TerrainPainter> painter_;

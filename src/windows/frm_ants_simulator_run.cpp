@@ -47,17 +47,20 @@ void frmAntsSimulator::CreateRunCommands() {
   mnuFileNew_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
 
   mnuView_->addSeparator();
+  // Like their buttons, the commands that act on a world are off until the first one.
   QAction* playPause = mnuView_->addAction("&Play/Pause");
   playPause->setObjectName("mnuPlayPause");
   playPause->setShortcut(QKeySequence(Qt::Key_Space));
   connect(playPause, &QAction::triggered, this, [this] {
     if (btnStop_->isEnabled()) btnStop_Click();
   });
+  mnuPlayPause_ = playPause;
 
   QAction* step = mnuView_->addAction("&Step");
   step->setObjectName("mnuStep");
   step->setShortcut(QKeySequence(Qt::Key_Period));
   connect(step, &QAction::triggered, this, &frmAntsSimulator::mnuStep_Click);
+  mnuStep_ = step;
 
   QMenu* speed = mnuView_->addMenu("Sp&eed");
   speed->setObjectName("mnuSpeed");
@@ -81,12 +84,17 @@ void frmAntsSimulator::CreateRunCommands() {
   connect(zoomIn, &QAction::triggered, this, [this] {
     if (cmdZoomIn_->isEnabled()) cmdZoomIn_Click();
   });
+  mnuZoomIn_ = zoomIn;
   QAction* zoomOut = mnuView_->addAction("Zoom &Out");
   zoomOut->setObjectName("mnuZoomOut");
   zoomOut->setShortcut(QKeySequence(Qt::Key_Minus));
   connect(zoomOut, &QAction::triggered, this, [this] {
     if (cmdZoomOut_->isEnabled()) cmdZoomOut_Click();
   });
+  mnuZoomOut_ = zoomOut;
+  for (QAction* action : {mnuPlayPause_, mnuStep_, mnuZoomIn_, mnuZoomOut_}) {
+    action->setEnabled(false);
+  }
 
   mnuView_->addSeparator();
   QAction* statistics = mnuView_->addAction("S&tatistics...");

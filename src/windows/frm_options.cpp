@@ -178,9 +178,9 @@ void frmOptions::CreateControls() {
   btnCancel_ = new QPushButton("&Cancel", this);
   btnCancel_->setObjectName("btnCancel");
   btnCancel_->setGeometry(DialogRect(*this, 2790, 6255, 735, 375));
-  // Neither is a default button: Enter in a box presses nothing. Escape presses
-  // Cancel through the dialog's own reject().
-  btnAcept_->setAutoDefault(false);
+  // OK is the default button: Enter in any box confirms the dialog, as the button
+  // does. Escape cancels through the dialog's own reject().
+  btnAcept_->setDefault(true);
   btnCancel_->setAutoDefault(false);
   connect(btnAcept_, &QPushButton::clicked, this, &frmOptions::accept);
   connect(btnCancel_, &QPushButton::clicked, this, &frmOptions::reject);

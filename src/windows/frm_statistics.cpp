@@ -2,12 +2,14 @@
 
 #include <QChart>
 #include <QChartView>
+#include <QGuiApplication>
 #include <QLineSeries>
 #include <QList>
 #include <QPainter>
 #include <QPen>
 #include <QPointF>
 #include <QScreen>
+#include <QSettings>
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
@@ -99,7 +101,10 @@ frmStatistics::frmStatistics(const ColonyStatistics& statistics, QWidget* parent
   connect(&refreshTimer_, &QTimer::timeout, this, &frmStatistics::Refresh);
 }
 
-frmStatistics::~frmStatistics() = default;
+frmStatistics::~frmStatistics() {
+  // Closed with the program while shown: no hide event comes.
+  if (isVisible()) SaveGeometry();
+}
 
 QLineSeries* frmStatistics::AddSeries(QChart* chart, QValueAxis* ticks, QValueAxis* amount,
                                       const QString& name, const QColor& colour, double width) {
@@ -215,18 +220,65 @@ void frmStatistics::Refresh() {
   }
 }
 
+QRect PlaceBeside(const QRect& main, const QSize& wanted, const QRect& room) {
+  constexpr int kGap = 8;
+  // Never larger than the screen's room.
+  const int width = std::min(wanted.width(), room.width());
+  const int height = std::min(wanted.height(), room.height());
+  const int roomRight = room.left() + room.width();
+  int left = 0;
+  if (main.right() + 1 + kGap + width <= roomRight) {
+    left = main.right() + 1 + kGap;
+  } else if (main.left() - kGap - width >= room.left()) {
+    left = main.left() - kGap - width;
+  } else {
+    // No side has the room: against the screen's edge on the side with more of it, so
+    // the charts cover as little of the main window as they can.
+    const int rightRoom = roomRight - (main.right() + 1);
+    const int leftRoom = main.left() - room.left();
+    left = rightRoom >= leftRoom ? roomRight - width : room.left();
+  }
+  const int top = std::clamp(main.top(), room.top(), room.top() + room.height() - height);
+  return {left, top, width, height};
+}
+
+namespace {
+
+constexpr const char* kGeometryKey = "statistics/geometry";
+
+// Whether the whole frame lies inside the available room of one screen.
+bool InsideAScreen(const QRect& frame) {
+  for (const QScreen* display : QGuiApplication::screens()) {
+    if (display->availableGeometry().contains(frame)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void frmStatistics::PlaceBesideParent() {
   const QWidget* main = parentWidget();
   const QScreen* display = main != nullptr ? main->screen() : nullptr;
   if (display == nullptr) return;
-  const QRect room = display->availableGeometry();
-  const QRect beside = main->frameGeometry();
-  // Right of the main window if it fits, else left of it, else where the platform puts it.
-  if (beside.right() + 8 + width() <= room.right()) {
-    move(beside.right() + 8, beside.top());
-  } else if (beside.left() - 8 - width() >= room.left()) {
-    move(beside.left() - 8 - width(), beside.top());
+  // The frame the window manager adds, where it is known already.
+  const QMargins frame(
+      geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
+      frameGeometry().right() - geometry().right(), frameGeometry().bottom() - geometry().bottom());
+  const QSize outer = size().grownBy(frame);
+  // Where the user left it last time, if that is still on a screen.
+  const QSettings settings;
+  if (restoreGeometry(settings.value(kGeometryKey).toByteArray()) &&
+      InsideAScreen(QRect(pos(), size().grownBy(frame)))) {
+    return;
   }
+  const QRect placed = PlaceBeside(main->frameGeometry(), outer, display->availableGeometry());
+  resize(placed.size().shrunkBy(frame));
+  move(placed.topLeft());
+}
+
+void frmStatistics::SaveGeometry() const {
+  QSettings settings;
+  settings.setValue(kGeometryKey, saveGeometry());
 }
 
 void frmStatistics::showEvent(QShowEvent* event) {
@@ -240,6 +292,7 @@ void frmStatistics::showEvent(QShowEvent* event) {
 }
 
 void frmStatistics::hideEvent(QHideEvent* event) {
+  SaveGeometry();
   QWidget::hideEvent(event);
   refreshTimer_.stop();
 }

@@ -5,6 +5,8 @@
 // nest's stock (dashed), on the terrain and being carried. While shown it redraws four times
 // a second when the history has changed; hidden it costs nothing.
 
+#include <QRect>
+#include <QSize>
 #include <QTimer>
 #include <QWidget>
 #include <cstdint>
@@ -18,6 +20,12 @@ class QLineSeries;
 class QValueAxis;
 
 namespace ants {
+
+// Where a window of size `wanted` (outer) goes beside the main window's frame `main`:
+// right of it if it fits inside `room` (the screen's available area), else left of
+// it, else against the edge of `room` on the side with more space. It never leaves
+// `room`, and is made smaller where it is larger than `room`.
+QRect PlaceBeside(const QRect& main, const QSize& wanted, const QRect& room);
 
 class frmStatistics final : public QWidget {
   Q_OBJECT
@@ -50,7 +58,10 @@ class frmStatistics final : public QWidget {
 
   QLineSeries* AddSeries(QChart* chart, QValueAxis* ticks, QValueAxis* amount, const QString& name,
                          const QColor& colour, double width);
+  // Where the user left it last time, if that is on a screen, else beside the main
+  // window; the geometry is remembered in the settings when the window is hidden.
   void PlaceBesideParent();
+  void SaveGeometry() const;
   ColonyLines& LinesOf(const ColonyHistory& colony);
   void DropLinesOfForgottenColonies();
 

@@ -188,6 +188,40 @@ TEST_F(OptionsDialog, CancelAndEscapeRestoreEverySettingTheDialogChanged) {
   }
 }
 
+// Enter confirms from whichever box has the focus, as the OK button does; a refused
+// value keeps the dialog open with its message.
+TEST_F(OptionsDialog, EnterConfirmsTheDialogLikeOk) {
+  for (const char* box : {"txtGridDimX", "txtNumAnts", "txtAntsBlue"}) {
+    SCOPED_TRACE(box);
+    ModalCloser closer([box](QWidget* modal) {
+      TypeOver(modal->findChild<QLineEdit*>("txtGridDimX"), "41");
+      TypeOver(modal->findChild<QLineEdit*>("txtNumAnts"), "17");
+      auto* focused = modal->findChild<QLineEdit*>(box);
+      focused->setFocus();
+      QTest::keyClick(focused, Qt::Key_Return);
+    });
+    slot.Show();
+    ASSERT_TRUE(closer.Ran());
+    EXPECT_EQ(world.NextGridX, 41);
+    EXPECT_EQ(world.NextGridY, 41);
+    EXPECT_EQ(world.Settings.AntsPerNest, 17);
+    EXPECT_FALSE(slot.IsLoaded());
+  }
+
+  // The keypad's Enter too; a size out of range is refused and the dialog stays.
+  frmOptions& dialog = Open();
+  TypeOver(Box("txtGridDimX"), "0");
+  MessageBoxCloser message(&dialog);
+  QTest::keyClick(Box("txtGridDimX"), Qt::Key_Enter);
+  ASSERT_TRUE(message.Shown());
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_TRUE(slot.IsLoaded());
+  EXPECT_EQ(world.NextGridX, 41);
+  // Escape still cancels.
+  QTest::keyClick(Box("txtGridDimX"), Qt::Key_Escape);
+  EXPECT_FALSE(dialog.isVisible());
+}
+
 TEST_F(OptionsDialog, TypedGridSizeReachesTheNextWorld) {
   ModalCloser closer([](QWidget* modal) {
     TypeOver(modal->findChild<QLineEdit*>("txtGridDimX"), "40");

@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QChart>
 #include <QLineSeries>
+#include <QScreen>
 #include <QScrollBar>
+#include <QSettings>
 #include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -84,6 +86,65 @@ double TerrainFood(const World& world) {
   double amount = 0.0;
   for (int f = 0; f < world.FoodCount; ++f) amount += world.Foods[f].Amount;
   return amount;
+}
+
+TEST(StatisticsWindow, PlacedBesideTheMainWindowInsideTheScreen) {
+  const QRect room(0, 30, 1920, 1050);  // a screen less a panel at its top
+  const QSize charts(720, 640);
+  const struct {
+    const char* where;
+    QRect main;
+    QSize wanted;
+    QRect placed;
+  } cases[] = {
+      {"room on the right", {100, 100, 800, 600}, charts, {908, 100, 720, 640}},
+      {"only left of it", {1100, 100, 800, 600}, charts, {372, 100, 720, 640}},
+      // Neither side has room: against the screen's edge on the roomier side.
+      {"wide main window", {300, 100, 1400, 600}, charts, {0, 100, 720, 640}},
+      {"wide, further left", {100, 100, 1400, 600}, charts, {1200, 100, 720, 640}},
+      // Not below the screen's bottom, nor above its top.
+      {"main window low", {100, 900, 800, 600}, charts, {908, 440, 720, 640}},
+      {"main window high", {100, -50, 800, 600}, charts, {908, 30, 720, 640}},
+      {"taller than the screen", {100, 100, 800, 600}, {720, 2000}, {908, 30, 720, 1050}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    const QRect placed = PlaceBeside(c.main, c.wanted, room);
+    EXPECT_EQ(placed, c.placed);
+    EXPECT_TRUE(room.contains(placed));
+  }
+}
+
+TEST(StatisticsWindow, OpensInsideTheScreenAndRemembersWhereItWas) {
+  QSettings().remove("statistics");
+  QRect moved;
+  {
+    Simulator simulator(5);
+    simulator.window->mnuStatistics_Click();
+    frmStatistics* statistics = simulator.window->StatisticsWindow();
+    const QRect room = statistics->screen()->availableGeometry();
+    EXPECT_TRUE(room.contains(statistics->frameGeometry()))
+        << "room " << room.width() << "x" << room.height() << ", window "
+        << statistics->frameGeometry().width() << "x" << statistics->frameGeometry().height();
+    // The user moves and shrinks it; the next program opens it there.
+    statistics->setGeometry(room.left() + 10, room.top() + 20, 500, 400);
+    moved = statistics->geometry();
+    statistics->hide();
+  }
+  Simulator later(5);
+  later.window->mnuStatistics_Click();
+  EXPECT_EQ(later.window->StatisticsWindow()->geometry(), moved);
+
+  // A remembered place off every screen is not used.
+  later.window->StatisticsWindow()->hide();
+  later.window->StatisticsWindow()->setGeometry(-5000, -5000, 500, 400);
+  later.window->StatisticsWindow()->hide();
+  QSettings().setValue("statistics/geometry", later.window->StatisticsWindow()->saveGeometry());
+  Simulator third(5);
+  third.window->mnuStatistics_Click();
+  frmStatistics* statistics = third.window->StatisticsWindow();
+  EXPECT_TRUE(statistics->screen()->availableGeometry().contains(statistics->frameGeometry()));
+  QSettings().remove("statistics");
 }
 
 TEST(StatisticsWindow, ChartsFollowTheWorldAndANewWorldClearsThem) {

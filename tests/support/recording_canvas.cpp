@@ -12,6 +12,7 @@ CanvasCall RecordingCanvas::WithState(CanvasOperation operation) const {
   call.TextX = TextX();
   call.TextY = TextY();
   call.FontSize = FontSize();
+  call.TextHalo = TextHalo();
   return call;
 }
 

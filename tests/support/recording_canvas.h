@@ -28,6 +28,7 @@ struct CanvasCall {
   float TextX = 0.0f;
   float TextY = 0.0f;
   float FontSize = 0.0f;
+  PackedColour TextHalo = kNoHalo;
 };
 
 class RecordingCanvas final : public Canvas {

@@ -389,6 +389,8 @@ TEST(DrawStatus, ZoomNoteOnlyAwayFromFactorOneAtTheViewsCorner) {
   EXPECT_EQ(prints[0].Text, "ZOOM: .5X");
   EXPECT_EQ(prints[0].PenColour, kBlue);
   EXPECT_EQ(prints[0].FontSize, 8.0f);
+  EXPECT_EQ(prints[0].TextHalo, PackColour(255, 255, 255));
+  EXPECT_EQ(scene.terrain.TextHalo(), kNoHalo);  // the cell labels print plain
   EXPECT_EQ(prints[0].TextX, static_cast<float>(scene.viewport.HScroll1().Value - 3300));
   EXPECT_EQ(prints[0].TextY, static_cast<float>(scene.viewport.VScroll1().Value - 3000));
   EXPECT_EQ(scene.terrain.FontSize(), 6.0f);

@@ -129,5 +129,49 @@ TEST(QtCanvas, SmallDiscsAreAPixelAndShapesAreClipped) {
   EXPECT_EQ(At(canvas, 20, 0), Rgb3(255, 255, 255));
 }
 
+// The zoom note over a black shape: a white ring round its blue glyphs, all inside
+// the text's box, whose top-left is the text position.
+TEST(QtCanvas, HaloRingsTheTextInsideItsBox) {
+  EnsureApplication();
+  for (const double ratio : {1.0, 2.0}) {
+    SCOPED_TRACE(ratio);
+    QtCanvas canvas(kMinimapUnitTwips);
+    canvas.Resize(QSize(120, 30), ratio, 96.0);
+    canvas.SetScale({-150.0f, -150.0f, 1800.0f, 450.0f});  // 15 units a pixel
+    canvas.SetFillStyle(FillStyle::Solid);
+    canvas.SetFillColour(0);
+    canvas.Box(-150.0f, -150.0f, 1650.0f, 300.0f, 0);
+    canvas.SetPenColour(PackColour(0, 0, 255));
+    canvas.SetFontSize(8.0f);
+    canvas.SetTextHalo(PackColour(255, 255, 255));
+    canvas.SetTextPosition(0.0f, 0.0f);  // device pixel (10, 10) x ratio
+    canvas.Print("ZOOM: 2.X");
+    const QImage& image = canvas.Image();
+    const int origin = static_cast<int>(10 * ratio);
+    int blue = 0;
+    int white = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        const QColor colour = image.pixelColor(x, y);
+        if (colour == Rgb3(0, 0, 0)) continue;
+        // Nothing above or left of the text position.
+        EXPECT_GE(x, origin) << x << "," << y;
+        EXPECT_GE(y, origin) << x << "," << y;
+        if (colour.red() > 200 && colour.green() > 200) ++white;
+        // A blue glyph pixel never touches the black shape: the ring is between.
+        if (colour.blue() > 150 && colour.red() < 100) {
+          ++blue;
+          for (const QPoint step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+            EXPECT_NE(image.pixelColor(QPoint(x, y) + step), Rgb3(0, 0, 0)) << x << "," << y;
+          }
+        }
+      }
+    }
+    EXPECT_GT(blue, 10);
+    EXPECT_GT(white, blue);
+    if (qEnvironmentVariableIsSet("HALO_PNG")) image.save(qEnvironmentVariable("HALO_PNG"));
+  }
+}
+
 }  // namespace
 }  // namespace ants

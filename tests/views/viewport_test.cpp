@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "support/small_world.h"
 #include "views/null_canvas.h"
 
@@ -181,6 +183,82 @@ TEST(Viewport, ResizeKeepsTheCentredPoint) {
   EXPECT_LE(scene.ViewRight(), 20000.0f);
   EXPECT_LE(scene.ViewBottom(), 20000.0f);
   EXPECT_LE(scene.viewport.HScroll1().Value, scene.viewport.HScroll1().Maximum);
+}
+
+// After any resize the origin is the scroll value less half the view, and a view at
+// an edge of the world stays against that edge instead of showing past it.
+TEST(Viewport, ResizeAtAnEdgeKeepsTheOriginOnTheScrollValue) {
+  struct Case {
+    const char* edge;
+    double x, y;  // the minimap point released before the resize
+  } const cases[] = {{"top left", 0, 0},
+                     {"bottom right", 2000, 2000},
+                     {"top right", 2000, 0},
+                     {"bottom left", 0, 2000},
+                     {"middle", 1000, 1000}};
+  // Growing and shrinking in steps of uneven size, halves of odd sizes included.
+  const float sizes[][2] = {{6600, 7330}, {7001, 6003}, {5201, 5999}, {9999, 8887}, {6600, 6000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.edge);
+    ViewportScene scene;
+    scene.viewport.picMapa_MouseUp(1, c.x, c.y);
+    for (const auto& size : sizes) {
+      SCOPED_TRACE(size[0]);
+      const ScaleRect before = scene.terrain.Scale();
+      scene.terrain.SetScaleSize(size[0], size[1]);
+      scene.viewport.ViewResized(before.Width, before.Height);
+      const ScaleRect& after = scene.terrain.Scale();
+      EXPECT_EQ(after.Left, static_cast<float>(scene.viewport.HScroll1().Value - size[0] / 2.0));
+      EXPECT_EQ(after.Top, static_cast<float>(scene.viewport.VScroll1().Value - size[1] / 2.0));
+      // The world (20000 view units at zoom 10) is wider than every view here.
+      EXPECT_GE(after.Left, -0.5f);
+      EXPECT_GE(after.Top, -0.5f);
+      EXPECT_LE(scene.ViewRight(), 20000.5f);
+      EXPECT_LE(scene.ViewBottom(), 20000.5f);
+      // A view against an edge that grows stays against it (shrinking, it keeps its
+      // centre and so leaves the edge). Whole scroll values put an odd view half a
+      // unit past the edge.
+      if (std::fabs(before.Left) <= 0.5f && size[0] >= before.Width) {
+        EXPECT_NEAR(after.Left, 0.0f, 0.5f);
+      }
+      if (std::fabs(before.Top + before.Height - 20000.0f) <= 0.5f && size[1] >= before.Height) {
+        EXPECT_NEAR(scene.ViewBottom(), 20000.0f, 0.5f);
+      }
+    }
+  }
+}
+
+// At zoom 2 the world is narrower than these views. Half a view ending in .5 or more
+// once sent the world from one edge to the other at every click.
+TEST(Viewport, ZoomOutAtTwoLeavesANarrowWorldStill) {
+  for (const float height : {6151.0f, 6153.0f, 6000.0f, 4401.0f}) {
+    SCOPED_TRACE(height);
+    ViewportScene scene;
+    scene.terrain.SetScaleSize(6601.0f, height);
+    scene.viewport.SetScrollRanges();
+    scene.viewport.ScrollToMiddle();
+    // Down from 10 by clicks, so the centre shown is what the change handlers stored.
+    for (int click = 0; click < 8; ++click) scene.viewport.cmdZoomOut_Click();
+    ASSERT_EQ(scene.world.ZoomX, 2.0);
+    // The world against the view's top left: the centre was within half a view of it.
+    EXPECT_NEAR(scene.terrain.Scale().Left, 0.0f, 0.5f);
+    EXPECT_NEAR(scene.terrain.Scale().Top, 0.0f, 0.5f);
+    const int32_t h = scene.viewport.HScroll1().Value;
+    const int32_t v = scene.viewport.VScroll1().Value;
+    const ScaleRect view = scene.terrain.Scale();
+    for (int click = 0; click < 10; ++click) {
+      scene.viewport.cmdZoomOut_Click();
+      EXPECT_EQ(scene.viewport.HScroll1().Value, h) << click;
+      EXPECT_EQ(scene.viewport.VScroll1().Value, v) << click;
+      EXPECT_EQ(scene.terrain.Scale().Left, view.Left) << click;
+      EXPECT_EQ(scene.terrain.Scale().Top, view.Top) << click;
+    }
+    // Zooming in and out again comes back to the same edge.
+    scene.viewport.cmdZoomIn_Click();
+    scene.viewport.cmdZoomOut_Click();
+    EXPECT_EQ(scene.viewport.VScroll1().Value, v);
+    EXPECT_EQ(scene.terrain.Scale().Top, view.Top);
+  }
 }
 
 TEST(Viewport, FontSizeFollowsTheZoom) {

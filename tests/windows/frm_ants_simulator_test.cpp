@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -126,7 +127,7 @@ TEST_F(MainWindowTest, StartsWithTheDesignLayoutAndNoWorld) {
   EXPECT_TWIPS(TopTwips("btnStop"), 135);
   EXPECT_TWIPS(LeftTwips("btnAnts"), 3375);
   EXPECT_TWIPS(WidthTwips("picMapa_0"), 2000);
-  EXPECT_TWIPS(LeftTwips("lblPop"), 945);
+  EXPECT_TWIPS(TopTwips("lblPop"), 2295);
   EXPECT_TWIPS(HeightTwips("fraActions"), 555);
   // The laid-out view: the palette beside the start button, the view below the bar.
   EXPECT_TWIPS(LeftTwips("fraActions"), 625);
@@ -283,12 +284,131 @@ TEST_F(MainWindowTest, ResizeKeepsTheCentredWorldPoint) {
 }
 
 TEST_F(MainWindowTest, TooSmallASizeSnapsBackToTheMinimum) {
+  // The minimum is set on the window too, so a window manager keeps a drag above it;
+  // with the frame it is the layout rule's minimum outer size.
+  const QMargins frame = window->FrameMargins();
+  EXPECT_TWIPS(TwipsX(window->minimumSize().width() + frame.left() + frame.right()),
+               kMinimumOuterWidth);
+  EXPECT_TWIPS(TwipsY(window->minimumSize().height() + frame.top() + frame.bottom()),
+               kMinimumOuterHeight);
   Resize(3000, 2000);
   EXPECT_GE(OuterWidthTwips(), kMinimumOuterWidth - PixelTolerance());
   EXPECT_GE(OuterHeightTwips(), kMinimumOuterHeight - PixelTolerance());
   EXPECT_LE(OuterWidthTwips(), kMinimumOuterWidth + PixelTolerance());
   EXPECT_LE(OuterHeightTwips(), kMinimumOuterHeight + PixelTolerance());
   EXPECT_GT(WidthTwips("picTerreno_0"), 0);
+}
+
+// Every control's place, by name, to compare two layouts.
+std::vector<std::pair<std::string, QRect>> Layout(const QWidget& window) {
+  std::vector<std::pair<std::string, QRect>> places;
+  for (const QWidget* child : window.findChildren<QWidget*>()) {
+    if (!child->objectName().isEmpty()) {
+      places.emplace_back(child->objectName().toStdString(), child->geometry());
+    }
+  }
+  return places;
+}
+
+// A window whose frame the test gives, as a window manager gives it some time after
+// the window is first shown.
+class FramedWindow final : public frmAntsSimulator {
+ public:
+  using frmAntsSimulator::frmAntsSimulator;
+  QMargins Frame;
+
+ protected:
+  QMargins PlatformFrame() const override { return Frame; }
+};
+
+TEST(MainWindowLayout, FirstLayoutEqualsTheLayoutAfterAToggleOnceFramed) {
+  testing::NullPictureBoxFactory pictures;
+  SeededRandomSource random{7};
+  FramedWindow window(pictures, random);
+  window.show();  // not framed yet: the style's frame is counted
+  QApplication::processEvents();
+  const QSize size = window.size();
+  const auto unframed = Layout(window);
+  window.mnuInfo_Click();
+  window.mnuInfo_Click();
+  EXPECT_EQ(Layout(window), unframed);
+
+  // The window manager frames it: a thicker title bar than the style's, which moves
+  // the window. The view must be laid out for that frame at once.
+  window.Frame = QMargins(3, 41, 3, 3);
+  QMoveEvent moved(window.pos() + QPoint(3, 41), window.pos());
+  QApplication::sendEvent(&window, &moved);
+  ASSERT_EQ(window.size(), size);
+  const auto framed = Layout(window);
+  EXPECT_NE(framed, unframed);
+  window.mnuButtons_Click();
+  window.mnuButtons_Click();
+  EXPECT_EQ(Layout(window), framed);
+  window.mnuInfo_Click();
+  window.mnuInfo_Click();
+  EXPECT_EQ(Layout(window), framed);
+}
+
+// Run at 96 DPI and again at 144 (see CMakeLists.txt): the texts are measured in the
+// label's own font at the screen's DPI.
+TEST_F(MainWindowTest, FitLabelsShowTheirLongestTexts) {
+  auto* caption = window->findChild<QLabel*>("Label1");
+  auto* population = window->findChild<QLabel*>("lblPop");
+  ASSERT_NE(caption, nullptr);
+  ASSERT_NE(population, nullptr);
+  const struct {
+    QLabel* label;
+    QString text;
+  } cases[] = {
+      {caption, "Population:"}, {population, "32767"}, {population, "88888"}, {population, "0000"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.toStdString());
+    c.label->setText(c.text);
+    const QFontMetrics metrics(c.label->font());
+    EXPECT_LE(metrics.horizontalAdvance(c.text), c.label->contentsRect().width());
+    EXPECT_LE(metrics.height(), c.label->contentsRect().height());
+  }
+  // Where the text fits, the design width stays.
+  EXPECT_GE(WidthTwips("Label1"), 825 - PixelTolerance());
+  EXPECT_GE(WidthTwips("lblPop"), 390 - PixelTolerance());
+  // Side by side, both inside the info frame.
+  EXPECT_LE(caption->geometry().right(), population->geometry().left());
+  EXPECT_LE(population->geometry().right(), Control("fraInfo")->width());
+
+  // A five-digit population after a tick still fits.
+  window->mnuFileNew_Click();
+  window->CurrentWorld().Population = 32767;
+  window->Timer1_Timer();
+  EXPECT_LE(QFontMetrics(population->font()).horizontalAdvance(population->text()),
+            population->contentsRect().width());
+}
+
+// The commands that act on a world are off before the first one, in the menu and on
+// the bar alike, so their keys do nothing; New turns them on together.
+TEST_F(MainWindowTest, WorldCommandsAreEnabledWithTheirButtonsByNew) {
+  const struct {
+    const char* action;
+    const char* button;  // nullptr: no button
+  } commands[] = {{"mnuPlayPause", "btnStop"},
+                  {"mnuZoomIn", "cmdZoomIn"},
+                  {"mnuZoomOut", "cmdZoomOut"},
+                  {"mnuStep", nullptr}};
+  for (bool world : {false, true}) {
+    if (world) window->mnuFileNew_Click();
+    for (const auto& c : commands) {
+      SCOPED_TRACE(c.action);
+      auto* action = window->findChild<QAction*>(c.action);
+      ASSERT_NE(action, nullptr);
+      EXPECT_EQ(action->isEnabled(), world);
+      if (c.button != nullptr) {
+        EXPECT_EQ(Button(c.button)->isEnabled(), world);
+      }
+    }
+  }
+  // Always on: New, Options, the toggles and the statistics.
+  for (const char* name : {"mnuFileNew", "mnuOptions", "mnuButtons", "mnuInfo", "mnuStatistics"}) {
+    EXPECT_TRUE(window->findChild<QAction*>(name)->isEnabled()) << name;
+  }
 }
 
 TEST_F(MainWindowTest, NewWorldTakesTheOptionsInputsOrShowsTheRefusal) {
