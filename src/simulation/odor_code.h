@@ -40,6 +40,14 @@ class OdorCodeValue {
 
   std::string Text() const;
 
+  // The code as bits (bit i is the character at position i) and its length, for
+  // storing it compactly. FromBits refuses nothing: callers keep length within 0..16
+  // and leave the bits beyond the length clear.
+  constexpr uint16_t Bits() const { return bits_; }
+  static constexpr OdorCodeValue FromBits(uint16_t bits, int length) {
+    return OdorCodeValue(bits, static_cast<uint8_t>(length));
+  }
+
   friend constexpr bool operator==(OdorCodeValue, OdorCodeValue) = default;
 
  private:
