@@ -8,6 +8,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -75,6 +76,11 @@ class Writer {
     Raw(static_cast<uint8_t>(code.Length()));
     Raw(code.Bits());
   }
+  void Field(const Tool& tool, const char*) { Raw(static_cast<int16_t>(tool)); }
+  void Field(const std::optional<uint64_t>& value, const char*) {
+    Raw(static_cast<uint8_t>(value ? 1 : 0));
+    Raw(value.value_or(0));
+  }
   void Count(std::size_t count) { Raw(static_cast<uint32_t>(count)); }
 
   // One field of every cell, in array order; `get` reads it from a cell.
@@ -136,6 +142,23 @@ class Reader {
     const std::size_t length = Count(1, name);
     text.assign(reinterpret_cast<const char*>(data_ + at_), length);
     at_ += length;
+  }
+  void Field(Tool& tool, const char* name) {
+    const int16_t number = Raw<int16_t>();
+    if (number < static_cast<int16_t>(Tool::None) || number > static_cast<int16_t>(Tool::Nest)) {
+      Refuse(std::string(name) + " " + std::to_string(number) + " is no tool");
+    }
+    tool = static_cast<Tool>(number);
+  }
+  void Field(std::optional<uint64_t>& value, const char* name) {
+    bool present = false;
+    Field(present, name);
+    const uint64_t number = Raw<uint64_t>();
+    if (present) {
+      value = number;
+    } else if (number != 0) {
+      Refuse(std::string(name) + " is absent but holds a value");
+    }
   }
   void Field(OdorCodeValue& code, const char* name) {
     const uint8_t length = Raw<uint8_t>();
@@ -219,6 +242,7 @@ void SettingsAndScalars(Archive& a, WorldRef& w) {
   a.Field(w.GridY, "GridY");
   a.Field(w.NextGridX, "NextGridX");
   a.Field(w.NextGridY, "NextGridY");
+  a.Field(w.RandomSeed, "RandomSeed");
   a.Field(w.CellSize, "CellSize");
   a.Field(w.RefZoomX, "RefZoomX");
   a.Field(w.RefZoomY, "RefZoomY");
@@ -532,9 +556,6 @@ void CheckRanges(const World& world) {
   if (world.ShowOdor < 0 || world.ShowOdor > 1 || world.ShowAnts < 0 || world.ShowAnts > 1) {
     Refuse("the drawing toggles hold " + std::to_string(world.ShowOdor) + " and " +
            std::to_string(world.ShowAnts) + ", not 0 or 1");
-  }
-  if (world.Tool < 0 || world.Tool > 4) {
-    Refuse("the tool number " + std::to_string(world.Tool) + " is outside 0 to 4");
   }
   if (world.Settings.LifeSpan < 1 || world.Settings.LifeSpan > 100) {
     Refuse("the life span setting " + std::to_string(world.Settings.LifeSpan) +

@@ -96,11 +96,12 @@ std::vector<NamedWorld> WorldKinds() {
          world.ZoomX = world.ZoomY = 13.0;
          world.ViewCentreX = 812.25f;
          world.ShowOdor = 1;
-         world.Tool = 2;
+         world.Tool = Tool::Brick;
          world.MouseX = 301.5f;
          world.MouseButton = 1;
          world.MouseHeld = true;
          world.NextGridX = world.NextGridY = 40;
+         world.RandomSeed = 0xFEEDFACECAFEBEEFull;
          return world;
        }},
       {"tiny and not square, ants longer than a cell",
@@ -153,6 +154,8 @@ TEST(WorldFile, EveryKindOfWorldComesBackFieldByFieldAndWritesTheSameBytes) {
     ASSERT_EQ(fault, "");
     EXPECT_EQ(testing::FirstDifference(world, opened.world), "");
     EXPECT_EQ(opened.world.NextGridX, world.NextGridX);
+    EXPECT_EQ(opened.world.NextGridY, world.NextGridY);
+    EXPECT_EQ(opened.world.RandomSeed, world.RandomSeed);
     EXPECT_FALSE(opened.random.has_value());
     // The same world gives the same bytes, also as rebuilt by the reader, whose
     // lists have other capacities.
