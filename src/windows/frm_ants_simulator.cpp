@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -22,6 +23,7 @@
 #include "simulation/numbers.h"
 #include "simulation/tick.h"
 #include "windows/frm_statistics.h"
+#include "windows/quick_guide.h"
 #include "windows/tool_palette.h"
 #include "windows/window_layout.h"
 
@@ -40,9 +42,12 @@ const QColor kHiddenColour(255, 0, 0);
 
 const char* const kPopulationLimitText = "Maximum ant population has been reached.";
 
-// The tool-tips of the palette's buttons; btnAction(0), "no tool", has none.
-const char* const kActionToolTips[5] = {"", "Add/Remove food", "Add/Remove plaster brick",
-                                        "Remove ants", "Add/Remove nest"};
+// The tool-tips of the palette's buttons, each with the key that chooses the tool.
+const char* const kActionToolTips[5] = {"No tool (0)", "Add/Remove food (1)",
+                                        "Add/Remove plaster brick (2)", "Remove ants (3)",
+                                        "Add/Remove nest (4)"};
+const char* const kToolMenuTexts[5] = {"No tool", "&Food", "Plaster &brick", "&Remove ants",
+                                       "&Nest"};
 const ButtonPicture kActionPictures[5] = {ButtonPicture::NoTool, ButtonPicture::FoodTool,
                                           ButtonPicture::BrickTool, ButtonPicture::RemoveAnts,
                                           ButtonPicture::NestTool};
@@ -98,6 +103,35 @@ QWidget* MakeOverlay(QWidget* parent, const char* name) {
   return overlay;
 }
 
+// The terrain view's overlay, shown until the first tick: before the first world it
+// says, in the middle of the view, how to make one.
+class HintOverlay final : public QWidget {
+ public:
+  HintOverlay(QWidget* parent, std::function<QString()> hint)
+      : QWidget(parent), hint_(std::move(hint)) {
+    setObjectName("picTerreno_1");
+    SetBackground(this, kViewColour);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QWidget::paintEvent(event);
+    const QString text = hint_();
+    if (text.isEmpty()) return;
+    QPainter painter(this);
+    QFont font = painter.font();
+    font.setPointSizeF(font.pointSizeF() * 1.25);
+    painter.setFont(font);
+    painter.setPen(QColor(60, 50, 30));
+    const int margin = width() / 8;
+    painter.drawText(rect().adjusted(margin, 0, -margin, 0), Qt::AlignCenter | Qt::TextWordWrap,
+                     text);
+  }
+
+ private:
+  std::function<QString()> hint_;
+};
+
 }  // namespace
 
 // The window's steps of the New command, run by CreateWorld at their places.
@@ -123,7 +157,7 @@ class frmAntsSimulator::PopulationNotice final : public TickNotices {
 frmAntsSimulator::frmAntsSimulator(PictureBoxFactory& pictures, RandomSource& random,
                                    QWidget* parent)
     : QMainWindow(parent), random_(random) {
-  setWindowTitle("Velloran Simulator");
+  ShowCaption();
   SetBackground(this, kFormColour);
   CreateControls(pictures);
   CreateMenus();
@@ -173,7 +207,7 @@ void frmAntsSimulator::SetMessageBox(std::function<void(const QString&)> show) {
   messageBox_ = std::move(show);
   if (messageBox_) return;
   messageBox_ = [this](const QString& text) {
-    QMessageBox box(QMessageBox::NoIcon, windowTitle(), text, QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::NoIcon, "Velloran Simulator", text, QMessageBox::Ok, this);
     box.exec();
   };
 }
@@ -214,7 +248,7 @@ void frmAntsSimulator::CreateControls(PictureBoxFactory& pictures) {
   picTerreno0_->Surface().SetScale(
       {0.0f, 0.0f, static_cast<float>(geometry_.picTerreno[0].Width / kTerrainScaleUnit),
        static_cast<float>(geometry_.picTerreno[0].Height / kTerrainScaleUnit)});
-  picTerreno1_ = MakeOverlay(client_, "picTerreno_1");
+  picTerreno1_ = new HintOverlay(client_, [this] { return FirstStepsHint(); });
   picTerreno1_->setMouseTracking(true);
   picTerreno1_->installEventFilter(this);
 
@@ -316,6 +350,10 @@ void frmAntsSimulator::CreateMenus() {
   mnuButtons_ = mnuView_->addAction("&Buttons");
   mnuInfo_ = mnuView_->addAction("&Info");
   mnuHelp_ = menuBar()->addMenu("&Help");
+  mnuHelpGuide_ = mnuHelp_->addAction("&Quick Guide");
+  mnuHelpGuide_->setObjectName("mnuHelpGuide");
+  mnuHelpGuide_->setShortcut(QKeySequence::HelpContents);
+  connect(mnuHelpGuide_, &QAction::triggered, this, &frmAntsSimulator::mnuHelpGuide_Click);
   mnuHelpAbout_ = mnuHelp_->addAction("&About...");
 
   mnuFile_->setObjectName("mnuFile");
@@ -338,6 +376,17 @@ void frmAntsSimulator::CreateMenus() {
   connect(mnuOptions_, &QAction::triggered, this, &frmAntsSimulator::mnuOptions_Click);
   connect(mnuHelpAbout_, &QAction::triggered, this, &frmAntsSimulator::mnuHelpAbout_Click);
   CreateRunCommands();
+  // The tool keys, listed in the Tools menu; off until the first world, like the
+  // palette's button.
+  mnuTools_->addSeparator();
+  for (int index : {1, 2, 3, 4, 0}) {
+    QAction* item = mnuTools_->addAction(kToolMenuTexts[index]);
+    item->setObjectName(QString("mnuTool_%1").arg(index));
+    item->setShortcut(QKeySequence(Qt::Key_0 + index));
+    item->setEnabled(false);
+    connect(item, &QAction::triggered, this, [this, index] { SelectTool(index); });
+    mnuTool_[index] = item;
+  }
   // The check mark flips first (by the menu or by mnuButtons_Click); the rest of the
   // command follows the new mark.
   connect(mnuButtons_, &QAction::toggled, this, [this](bool checked) {
@@ -618,6 +667,7 @@ void frmAntsSimulator::ResetViewForNewWorld() {
   for (QAction* action : {mnuPlayPause_, mnuStep_, mnuZoomIn_, mnuZoomOut_}) {
     action->setEnabled(true);
   }
+  for (QAction* action : mnuTool_) action->setEnabled(true);
   // Through Play/Pause, so the button shows "Play" with its picture.
   world_.Running = true;
   btnStop_Click();
@@ -660,6 +710,30 @@ void frmAntsSimulator::mnuHelpAbout_Click() {
   } else {
     messageBox_("Velloran Simulator");
   }
+}
+
+void frmAntsSimulator::mnuHelpGuide_Click() {
+  if (quickGuide_ == nullptr) {
+    quickGuide_ = new QuickGuide(this);
+    quickGuide_->setWindowFlag(Qt::Window);
+  }
+  quickGuide_->show();
+  quickGuide_->raise();
+  quickGuide_->activateWindow();
+}
+
+QString frmAntsSimulator::FirstStepsHint() const {
+  if (world_.TimerEnabled) return {};
+  QString hint = "Press New (Ctrl+N) or the first button of the bar to start a world";
+  // Opening a saved world, where the File menu offers it.
+  for (const QAction* item : mnuFile_->actions()) {
+    if (item->shortcut() == QKeySequence(QKeySequence::Open)) {
+      hint += QString(", or open a saved world (%1)")
+                  .arg(item->shortcut().toString(QKeySequence::NativeText));
+      break;
+    }
+  }
+  return hint + ".\n\nHelp > Quick Guide (F1) shows what every button does.";
 }
 
 void frmAntsSimulator::mnuButtons_Click() {
@@ -742,6 +816,19 @@ void frmAntsSimulator::btnPickAction_Click() {
 
 void frmAntsSimulator::btnAction_Click(int index) {
   if (index < 0 || index > 4) return;
+  TakeTool(index);
+  // Choosing from the open palette closes it; the top button of a closed one opens it.
+  btnPickAction_Click();
+}
+
+void frmAntsSimulator::SelectTool(int index) {
+  if (index < 0 || index > 4 || !btnPickAction_->isEnabled()) return;
+  TakeTool(index);
+  ClosePalette(geometry_);
+  ApplyGeometry();
+}
+
+void frmAntsSimulator::TakeTool(int index) {
   SwapToolSlots(geometry_, index, static_cast<int>(world_.Tool));
   world_.Tool = static_cast<Tool>(index);
   picTerreno0_->Widget()->setCursor(world_.Tool == Tool::None ? Qt::ArrowCursor : Qt::CrossCursor);
@@ -761,8 +848,6 @@ void frmAntsSimulator::btnAction_Click(int index) {
     case Tool::None:
       break;
   }
-  // Choosing from the open palette closes it; the top button of a closed one opens it.
-  btnPickAction_Click();
 }
 
 void frmAntsSimulator::btnQuick_Click(int index) {

@@ -39,6 +39,7 @@ class QWheelEvent;
 namespace ants {
 
 class frmStatistics;
+class QuickGuide;
 
 class frmAntsSimulator : public QMainWindow {
   Q_OBJECT
@@ -93,6 +94,11 @@ class frmAntsSimulator : public QMainWindow {
   void mnuButtons_Click();
   void mnuInfo_Click();
   void mnuHelpAbout_Click();
+  // Help > Quick Guide (F1): the page of buttons and tools, not modal.
+  void mnuHelpGuide_Click();
+  // The tool keys 1, 2, 3, 4 and 0: the tool as the palette would choose it, the
+  // palette left closed.
+  void SelectTool(int index);
   void btnStart_Click();
   void btnStop_Click();
   void cmdZoomIn_Click();
@@ -146,6 +152,12 @@ class frmAntsSimulator : public QMainWindow {
   // Widens the labels whose longest text does not fit their design width.
   void FitLabelsToTheirTexts();
   void ApplyMinimumSize(const QMargins& frame);
+  // The tool's number, its cursor and its frame colour; the palette is the caller's.
+  void TakeTool(int index);
+  // The caption, with the run speed when it is not x1.
+  void ShowCaption();
+  // What the view says before the first world; empty once there is one.
+  QString FirstStepsHint() const;
   // The New command's window steps, run by CreateWorld.
   void ResetViewForNewWorld();
   void SetScrollStepsForCellSize();
@@ -206,6 +218,8 @@ class frmAntsSimulator : public QMainWindow {
   QAction* mnuButtons_ = nullptr;
   QAction* mnuInfo_ = nullptr;
   QAction* mnuHelpAbout_ = nullptr;
+  QAction* mnuHelpGuide_ = nullptr;
+  std::array<QAction*, 5> mnuTool_{};  // the tool keys, by tool number
   // The run commands that act on a world: enabled with their buttons.
   QAction* mnuPlayPause_ = nullptr;
   QAction* mnuStep_ = nullptr;
@@ -228,6 +242,7 @@ class frmAntsSimulator : public QMainWindow {
 
   ColonyStatistics statistics_;
   frmStatistics* frmStatistics_ = nullptr;  // created when first shown; a child window
+  QuickGuide* quickGuide_ = nullptr;        // likewise
   int runSpeed_ = 1;
   bool stepRequested_ = false;  // the next run of the timer's handler is a single step
   double tickCostMs_ = 0.0;     // what one tick cost on average in the last timer tick

@@ -120,6 +120,13 @@ void frmAntsSimulator::SetRunSpeed(int ticksPerTimerTick) {
     runSpeed_ = ticksPerTimerTick;
     mnuSpeed_[index]->setChecked(true);
   }
+  ShowCaption();
+}
+
+void frmAntsSimulator::ShowCaption() {
+  // The speed stays in sight while it is not the normal one.
+  const QString title = "Velloran Simulator";
+  setWindowTitle(runSpeed_ == 1 ? title : QString("%1 - speed x%2").arg(title).arg(runSpeed_));
 }
 
 void frmAntsSimulator::RunTimerTicks(const TickHooks& hooks) {

@@ -11,8 +11,11 @@
 #include <QMoveEvent>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBrowser>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -20,6 +23,7 @@
 #include "null_picture_box.h"
 #include "simulation/nests.h"
 #include "simulation/world_queries.h"
+#include "windows/quick_guide.h"
 #include "windows/window_geometry.h"
 
 namespace ants {
@@ -409,6 +413,111 @@ TEST_F(MainWindowTest, WorldCommandsAreEnabledWithTheirButtonsByNew) {
   for (const char* name : {"mnuFileNew", "mnuOptions", "mnuButtons", "mnuInfo", "mnuStatistics"}) {
     EXPECT_TRUE(window->findChild<QAction*>(name)->isEnabled()) << name;
   }
+}
+
+// The darkest pixels of a picture of a widget, counted in the middle band of its rows
+// and in its top band.
+struct InkCount {
+  int Middle = 0;
+  int Top = 0;
+};
+InkCount Ink(QWidget* widget) {
+  const QImage image = widget->grab().toImage();
+  InkCount ink;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (image.pixelColor(x, y).lightness() > 100) continue;
+      if (y > image.height() / 3 && y < image.height() * 2 / 3) ++ink.Middle;
+      if (y < image.height() / 6) ++ink.Top;
+    }
+  }
+  return ink;
+}
+
+TEST_F(MainWindowTest, BlankViewSaysHowToStartUntilTheFirstWorld) {
+  QWidget* overlay = Control("picTerreno_1");
+  ASSERT_TRUE(overlay->isVisible());
+  const InkCount before = Ink(overlay);
+  EXPECT_GT(before.Middle, 50);  // a text in the middle of the view
+  EXPECT_EQ(before.Top, 0);
+
+  window->mnuFileNew_Click();
+  EXPECT_EQ(Ink(overlay).Middle, 0);  // until the first tick takes the overlay away
+  window->Timer1_Timer();
+  EXPECT_FALSE(overlay->isVisible());
+}
+
+TEST_F(MainWindowTest, ToolKeysChooseToolsOnceThereIsAWorld) {
+  const struct {
+    Qt::Key key;
+    Tool tool;
+    const char* button;
+    const char* tip;
+  } keys[] = {{Qt::Key_2, Tool::Brick, "btnAction_2", "Add/Remove plaster brick (2)"},
+              {Qt::Key_1, Tool::Food, "btnAction_1", "Add/Remove food (1)"},
+              {Qt::Key_3, Tool::RemoveAnts, "btnAction_3", "Remove ants (3)"},
+              {Qt::Key_4, Tool::Nest, "btnAction_4", "Add/Remove nest (4)"},
+              {Qt::Key_0, Tool::None, "btnAction_0", "No tool (0)"}};
+  QApplication::setActiveWindow(window.get());
+  // Before the first world a key chooses nothing, as the palette cannot open.
+  QTest::keyClick(window.get(), Qt::Key_2);
+  EXPECT_EQ(window->CurrentWorld().Tool, Tool::None);
+
+  window->mnuFileNew_Click();
+  for (const auto& c : keys) {
+    SCOPED_TRACE(c.tip);
+    EXPECT_EQ(Button(c.button)->toolTip().toStdString(), c.tip);
+    Click("btnPickAction");  // an open palette closes on a key
+    QTest::keyClick(window.get(), c.key);
+    EXPECT_EQ(window->CurrentWorld().Tool, c.tool);
+    EXPECT_EQ(Button("btnPickAction")->text().toStdString(), "v");
+    EXPECT_TWIPS(HeightTwips("fraActions"), 555);
+    // The chosen tool's button is the top one, as when chosen from the palette.
+    EXPECT_TWIPS(TopTwips(c.button), 135);
+  }
+  // The nest tool frames the cell in the ants' colour, as from the palette.
+  QTest::keyClick(window.get(), Qt::Key_4);
+  EXPECT_EQ(window->CurrentWorld().ToolColour, window->CurrentWorld().Settings.AntColour);
+  EXPECT_EQ(Control("picTerreno_0")->cursor().shape(), Qt::CrossCursor);
+}
+
+TEST_F(MainWindowTest, CaptionShowsASpeedOtherThanOne) {
+  for (int speed : {4, 8, 2}) {
+    window->SetRunSpeed(speed);
+    EXPECT_EQ(window->windowTitle().toStdString(),
+              "Velloran Simulator - speed x" + std::to_string(speed));
+  }
+  window->SetRunSpeed(1);
+  EXPECT_EQ(window->windowTitle().toStdString(), "Velloran Simulator");
+}
+
+TEST_F(MainWindowTest, QuickGuideShowsEveryButtonWithItsPicture) {
+  auto* item = window->findChild<QAction*>("mnuHelpGuide");
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->shortcut(), QKeySequence(QKeySequence::HelpContents));
+  item->trigger();
+  auto* guide = window->findChild<QuickGuide*>("frmQuickGuide");
+  ASSERT_NE(guide, nullptr);
+  EXPECT_TRUE(guide->isVisible());
+  EXPECT_FALSE(guide->isModal());  // read beside the running world
+  const QTextDocument* page = guide->Page()->document();
+  for (const QString& name : QuickGuidePictureNames()) {
+    SCOPED_TRACE(name.toStdString());
+    EXPECT_TRUE(guide->Page()->toHtml().contains(name));
+    const QImage picture = page->resource(QTextDocument::ImageResource, QUrl(name)).value<QImage>();
+    ASSERT_FALSE(picture.isNull());
+    // Painted, not blank: more than one colour.
+    EXPECT_NE(picture.pixelColor(picture.width() / 2, picture.height() / 2),
+              picture.pixelColor(0, 0));
+  }
+  const QString text = page->toPlainText();
+  for (const char* words : {"Ctrl+N", "Space", "Food (1)", "Plaster brick (2)", "Remove ants (3)",
+                            "Nest (4)", "No tool (0)", "Options"}) {
+    EXPECT_TRUE(text.contains(words)) << words;
+  }
+  // Opening it again shows the same page.
+  item->trigger();
+  EXPECT_EQ(window->findChildren<QuickGuide*>().size(), 1);
 }
 
 TEST_F(MainWindowTest, NewWorldTakesTheOptionsInputsOrShowsTheRefusal) {
