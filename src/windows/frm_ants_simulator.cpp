@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
@@ -33,6 +34,7 @@ namespace {
 
 constexpr double kTwipsPerInch = 1440.0;
 constexpr int kTimerIntervalMs = 75;
+constexpr int kInputGapMs = 1;
 
 const QColor kFormColour(192, 192, 255);
 const QColor kViewColour(185, 172, 145);
@@ -863,10 +865,20 @@ void frmAntsSimulator::Timer1_Timer() {
   // stopped meanwhile, and this guard keeps any other path from re-entering.
   if (inTick_) return;
   inTick_ = true;
+  QElapsedTimer clock;
+  clock.start();
+  // Back to the normal period after a short gap (below).
+  if (Timer1_.isActive() && Timer1_.interval() != kTimerIntervalMs) {
+    Timer1_.setInterval(kTimerIntervalMs);
+  }
   const TickHooks hooks{painter_.get(), holdActions_.get(), populationNotice_.get()};
   RunTimerTicks(hooks);
   inTick_ = false;
   AfterTick();
+  // A tick that took the whole period leaves the timer due at once, and the next tick
+  // could start before the input that came meanwhile is served. The short gap lets
+  // the event loop take that input first, so it never waits more than one tick.
+  if (Timer1_.isActive() && clock.elapsed() >= kTimerIntervalMs) Timer1_.start(kInputGapMs);
 }
 
 void frmAntsSimulator::AfterTick() {

@@ -119,6 +119,8 @@ class frmAntsSimulator : public QMainWindow {
   void mnuStep_Click();
   void SetRunSpeed(int ticksPerTimerTick);
   int RunSpeed() const { return runSpeed_; }
+  // What one tick cost on average in the last timer tick, in milliseconds.
+  double TickCostMs() const { return tickCostMs_; }
   const ColonyStatistics& Statistics() const { return statistics_; }
   frmStatistics* StatisticsWindow() const { return frmStatistics_; }
 
