@@ -38,7 +38,7 @@ Timings Measure(const World& start, ColonyStatistics* statistics) {
   std::vector<double> samples;
   for (int tick = 0; tick < kMeasuredTicks; ++tick) {
     const Clock::time_point before = Clock::now();
-    Timer1_Timer(world, random, {});
+    Tick(world, random, {});
     const Clock::time_point ticked = Clock::now();
     if (statistics != nullptr) statistics->Sample(world);
     const Clock::time_point sampled = Clock::now();
@@ -58,7 +58,7 @@ int main() {
     SeededRandomSource random(kSeed);
     World world = BuildWorld(setup, random);
     world.Running = true;
-    for (int tick = 0; tick < setup.WarmupTicks; ++tick) Timer1_Timer(world, random, {});
+    for (int tick = 0; tick < setup.WarmupTicks; ++tick) Tick(world, random, {});
     const Timings bare = Measure(world, nullptr);
     ColonyStatistics statistics;
     const Timings sampled = Measure(world, &statistics);

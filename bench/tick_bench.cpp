@@ -119,7 +119,7 @@ struct WindowStats {
 
 void TickOnce(Run& run, const TickHooks& hooks) {
   if (!run.State.Running) run.State.Running = true;  // Play again after a pause
-  Timer1_Timer(run.State, run.Random, hooks);
+  Tick(run.State, run.Random, hooks);
 }
 
 // The Qt canvases at their design sizes, zoom factor 1, the view centred on the
@@ -166,8 +166,8 @@ WindowStats MeasureWindow(const Run& start, const ScenarioSetup& setup, DrawnVie
       views->Prepare(run.State);
       viewport.SetScrollRanges();
       viewport.ScrollToPoint(run.State.MapScaleWidth / 2.0, run.State.MapScaleHeight / 2.0);
-      viewport.HScroll1_Change();
-      viewport.VScroll1_Change();
+      viewport.ScrollHorizontally();
+      viewport.ScrollVertically();
       painter = std::make_unique<TerrainPainter>(views->Terrain, views->Minimap, viewport);
       painter->SetPanelVisible(true);
       hooks.Drawing = painter.get();

@@ -20,8 +20,8 @@ int16_t ButtonValue(int button) {
 
 }  // namespace
 
-ToolPress picTerreno_MouseDown(World& world, RandomSource& random, int button, double /*x*/,
-                               double /*y*/) {
+ToolPress PressOnTerrain(World& world, RandomSource& random, int button, double /*x*/,
+                         double /*y*/) {
   world.MouseButton = ButtonValue(button);
   world.MouseHeld = true;
   ToolPress press;
@@ -50,7 +50,7 @@ ToolPress picTerreno_MouseDown(World& world, RandomSource& random, int button, d
   return press;
 }
 
-void picTerreno_MouseMove(World& world, int buttons, double x, double y) {
+void MoveOverTerrain(World& world, int buttons, double x, double y) {
   world.MouseX = static_cast<float>(x);
   world.MouseY = static_cast<float>(y);
   // Over the view beyond the world's edge the current cell is the nearest edge cell.
@@ -68,7 +68,7 @@ void picTerreno_MouseMove(World& world, int buttons, double x, double y) {
   }
 }
 
-void picTerreno_MouseUp(World& world, int button, double /*x*/, double /*y*/) {
+void ReleaseOnTerrain(World& world, int button, double /*x*/, double /*y*/) {
   world.MouseButton = ButtonValue(button);
   world.MouseHeld = false;
 }

@@ -22,13 +22,13 @@ struct ToolPress {
 
 // A button is pressed. The tool acts on the cell of the last move; the position of
 // the press is ignored, so the view must report moves without a button held too.
-ToolPress picTerreno_MouseDown(World& world, RandomSource& random, int button, double x, double y);
+ToolPress PressOnTerrain(World& world, RandomSource& random, int button, double x, double y);
 
 // The mouse moved with `buttons` held. Sets the current cell (clamped to the grid)
 // and, for the brick tool, paints with the left button and erases with the right.
-void picTerreno_MouseMove(World& world, int buttons, double x, double y);
+void MoveOverTerrain(World& world, int buttons, double x, double y);
 
 // A button is released; the hold actions stop. The position is ignored.
-void picTerreno_MouseUp(World& world, int button, double x, double y);
+void ReleaseOnTerrain(World& world, int button, double x, double y);
 
 }  // namespace ants

@@ -8,7 +8,7 @@ namespace {
 
 void RunTick(World& world, RandomSource& random, const TickHooks& hooks, StepObserver* observer) {
   const bool running = world.Running;
-  Timer1_Timer(world, random, hooks);
+  Tick(world, random, hooks);
   if (running && observer != nullptr) observer->AfterRunningTick(world);
 }
 

@@ -30,7 +30,7 @@ void AntLoop(World& world, RandomSource& random, TickDrawing* drawing) {
 
 }  // namespace
 
-void Timer1_Timer(World& world, RandomSource& random, const TickHooks& hooks) {
+void Tick(World& world, RandomSource& random, const TickHooks& hooks) {
   if (!world.TimerEnabled || world.Grid.Empty()) return;
   TickDrawing* drawing = hooks.Drawing;
 

@@ -9,6 +9,6 @@
 namespace ants {
 
 // The timer handler. Does nothing before the first world exists.
-void Timer1_Timer(World& world, RandomSource& random, const TickHooks& hooks);
+void Tick(World& world, RandomSource& random, const TickHooks& hooks);
 
 }  // namespace ants

@@ -311,8 +311,9 @@ void TerrainPainter::DrawStatus(const World& world) {
 
   // The top-left corner of the visible area.
   const ScaleRect& view = terrainView_.Scale();
-  terrainView_.SetTextPosition(static_cast<float>(viewport_.HScroll1().Value) - view.Width / 2.0f,
-                               static_cast<float>(viewport_.VScroll1().Value) - view.Height / 2.0f);
+  terrainView_.SetTextPosition(
+      static_cast<float>(viewport_.HorizontalBar().Value) - view.Width / 2.0f,
+      static_cast<float>(viewport_.VerticalBar().Value) - view.Height / 2.0f);
   terrainView_.SetPenColour(kBorderBlue);
   const float savedFontSize = F(RoundHalfEven(terrainView_.FontSize()));
   terrainView_.SetFontSize(8.0f);

@@ -88,14 +88,14 @@ void Viewport::SetHScrollValue(int32_t value) {
   const int32_t kept = ClampToRange(hScroll_, value);
   if (kept == hScroll_.Value) return;
   hScroll_.Value = kept;
-  HScroll1_Change();
+  ScrollHorizontally();
 }
 
 void Viewport::SetVScrollValue(int32_t value) {
   const int32_t kept = ClampToRange(vScroll_, value);
   if (kept == vScroll_.Value) return;
   vScroll_.Value = kept;
-  VScroll1_Change();
+  ScrollVertically();
 }
 
 void Viewport::SetScrollSteps(int32_t smallChange, int32_t largeChange) {
@@ -111,13 +111,13 @@ void Viewport::SetScrollSteps(int32_t hSmallChange, int32_t hLargeChange, int32_
   vScroll_.LargeChange = vLargeChange;
 }
 
-void Viewport::HScroll1_Change() {
+void Viewport::ScrollHorizontally() {
   const double value = hScroll_.Value;
   terrainView_.SetScaleLeft(static_cast<float>(value - terrainView_.Scale().Width / 2.0));
   world_.ViewCentreX = static_cast<float>(value / world_.ZoomX);
 }
 
-void Viewport::VScroll1_Change() {
+void Viewport::ScrollVertically() {
   const double value = vScroll_.Value;
   terrainView_.SetScaleTop(static_cast<float>(value - terrainView_.Scale().Height / 2.0));
   world_.ViewCentreY = static_cast<float>(value / world_.ZoomY);
@@ -134,7 +134,7 @@ double Viewport::MaxZoom() const {
   return Max(2.0, std::floor(Min(zoomX, zoomY)));
 }
 
-void Viewport::cmdZoomIn_Click() {
+void Viewport::ZoomIn() {
   // Zooms stay whole numbers, so the step is refused rather than cut short. A click
   // that cannot zoom leaves the view where it is.
   if (world_.ZoomX + 1.0 <= MaxZoom()) {
@@ -146,7 +146,7 @@ void Viewport::cmdZoomIn_Click() {
   terrainView_.SetFontSize(FontSizeForZoom(world_.ZoomX));
 }
 
-void Viewport::cmdZoomOut_Click() {
+void Viewport::ZoomOut() {
   if (world_.ZoomX > 2.0 || world_.ZoomY > 2.0) {
     world_.ZoomX = Max(2.0, world_.ZoomX - 1.0);
     world_.ZoomY = Max(2.0, world_.ZoomY - 1.0);
@@ -156,12 +156,12 @@ void Viewport::cmdZoomOut_Click() {
   terrainView_.SetFontSize(FontSizeForZoom(world_.ZoomX));
 }
 
-void Viewport::picMapa_MouseMove(int buttons, double x, double y) {
+void Viewport::DragOnMinimap(int buttons, double x, double y) {
   if (buttons == 0) return;
   ScrollToPoint(x, y);
 }
 
-void Viewport::picMapa_MouseUp(int /*button*/, double x, double y) {
+void Viewport::ReleaseOnMinimap(int /*button*/, double x, double y) {
   ScrollToPoint(x, y);
   world_.ViewCentreX = static_cast<float>(x);
   world_.ViewCentreY = static_cast<float>(y);
@@ -189,8 +189,8 @@ void Viewport::ViewResized(double oldScaleWidth, double oldScaleHeight) {
   SetVScrollValue(RoundToInt32(centreY));
   // A value the clamp left where it was runs no change handler, yet the view's size
   // changed: the origin must still be the value less half the view.
-  if (view.Left != static_cast<float>(hScroll_.Value - view.Width / 2.0)) HScroll1_Change();
-  if (view.Top != static_cast<float>(vScroll_.Value - view.Height / 2.0)) VScroll1_Change();
+  if (view.Left != static_cast<float>(hScroll_.Value - view.Width / 2.0)) ScrollHorizontally();
+  if (view.Top != static_cast<float>(vScroll_.Value - view.Height / 2.0)) ScrollVertically();
 }
 
 }  // namespace ants

@@ -37,8 +37,8 @@ class Viewport {
   // size follows the zoom. Both references must outlive the viewport.
   Viewport(World& world, Canvas& terrainView);
 
-  const ScrollBarModel& HScroll1() const { return hScroll_; }
-  const ScrollBarModel& VScroll1() const { return vScroll_; }
+  const ScrollBarModel& HorizontalBar() const { return hScroll_; }
+  const ScrollBarModel& VerticalBar() const { return vScroll_; }
 
   // The scroll bars' range limits from the world frame, the zoom and the view's
   // scale size. A value that the new range moves runs its change handler.
@@ -63,14 +63,14 @@ class Viewport {
 
   // The change handlers: move the view's scale origin to the bar's value and store
   // the centre shown in ViewCentreX/Y. Nothing is redrawn; the next tick draws.
-  void HScroll1_Change();
-  void VScroll1_Change();
+  void ScrollHorizontally();
+  void ScrollVertically();
 
   // Zoom by one step and re-centre on ViewCentreX/Y. Closing the tool palette is
   // the window's part. Zoom out stops at 2; zoom in stops at MaxZoom(). A click at
   // either limit leaves the view where it is.
-  void cmdZoomIn_Click();
-  void cmdZoomOut_Click();
+  void ZoomIn();
+  void ZoomOut();
   // The largest zoom for which the far edge of the world, plus half a view, stays
   // below kViewCoordinateLimit.
   double MaxZoom() const;
@@ -78,8 +78,8 @@ class Viewport {
   // Minimap mouse handlers, point in minimap units. Move acts only while a button
   // is held (buttons != 0); release recentres and keeps the released point as the
   // wanted centre, even where the view rests against an edge.
-  void picMapa_MouseMove(int buttons, double x, double y);
-  void picMapa_MouseUp(int button, double x, double y);
+  void DragOnMinimap(int buttons, double x, double y);
+  void ReleaseOnMinimap(int button, double x, double y);
 
   // The layout rule's part of a resize: the terrain view's scale size has already
   // changed from (oldScaleWidth, oldScaleHeight); recompute the ranges and keep the

@@ -506,8 +506,8 @@ void frmAntsSimulator::MirrorScrollBars() {
     bar->setPageStep(model.LargeChange);
     bar->setValue(model.Value);
   };
-  mirror(HScroll1_, viewport_->HScroll1());
-  mirror(VScroll1_, viewport_->VScroll1());
+  mirror(HScroll1_, viewport_->HorizontalBar());
+  mirror(VScroll1_, viewport_->VerticalBar());
 }
 
 // ---------------------------------------------------------------------------------
@@ -768,14 +768,14 @@ void frmAntsSimulator::btnStop_Click() {
 void frmAntsSimulator::cmdZoomIn_Click() {
   ClosePalette(geometry_);
   ApplyGeometry();
-  viewport_->cmdZoomIn_Click();
+  viewport_->ZoomIn();
   MirrorScrollBars();
 }
 
 void frmAntsSimulator::cmdZoomOut_Click() {
   ClosePalette(geometry_);
   ApplyGeometry();
-  viewport_->cmdZoomOut_Click();
+  viewport_->ZoomOut();
   MirrorScrollBars();
 }
 
@@ -896,7 +896,7 @@ void frmAntsSimulator::ShowPopulationLimit() {
   // The modal box takes the release of a button held on the view, so the press ends
   // here; a hold left on would go on removing ants or growing food after the box.
   if (world_.MouseHeld) {
-    picTerreno_MouseUp(world_, world_.MouseButton, world_.MouseX, world_.MouseY);
+    ReleaseOnTerrain(world_, world_.MouseButton, world_.MouseX, world_.MouseY);
   }
   messageBox_(kPopulationLimitText);
   if (!exiting_) Timer1_.start();
@@ -941,17 +941,17 @@ bool frmAntsSimulator::TerrainMouse(QEvent* event, QWidget* widget) {
   auto* mouse = static_cast<QMouseEvent*>(event);
   const QPointF point = ScalePoint(picTerreno0_->Surface(), widget, mouse->position());
   if (type == QEvent::MouseMove) {
-    picTerreno_MouseMove(world_, ButtonNumber(mouse->buttons()), point.x(), point.y());
+    MoveOverTerrain(world_, ButtonNumber(mouse->buttons()), point.x(), point.y());
   } else if (pressed) {
     const int button = ButtonNumber(mouse->button());
-    const ToolPress press = picTerreno_MouseDown(world_, random_, button, point.x(), point.y());
+    const ToolPress press = PressOnTerrain(world_, random_, button, point.x(), point.y());
     if (press.NestRefused()) {
       // The box takes the release; the press ends here so no hold action stays on.
-      picTerreno_MouseUp(world_, button, point.x(), point.y());
+      ReleaseOnTerrain(world_, button, point.x(), point.y());
       messageBox_(QString::fromStdString(NestFoundingMessage(press.Nest)));
     }
   } else {
-    picTerreno_MouseUp(world_, ButtonNumber(mouse->button()), point.x(), point.y());
+    ReleaseOnTerrain(world_, ButtonNumber(mouse->button()), point.x(), point.y());
   }
   return true;
 }
@@ -965,9 +965,9 @@ bool frmAntsSimulator::MapMouse(QEvent* event, QWidget* widget) {
   auto* mouse = static_cast<QMouseEvent*>(event);
   const QPointF point = ScalePoint(picMapa0_->Surface(), widget, mouse->position());
   if (type == QEvent::MouseMove) {
-    viewport_->picMapa_MouseMove(ButtonNumber(mouse->buttons()), point.x(), point.y());
+    viewport_->DragOnMinimap(ButtonNumber(mouse->buttons()), point.x(), point.y());
   } else if (type == QEvent::MouseButtonRelease) {
-    viewport_->picMapa_MouseUp(ButtonNumber(mouse->button()), point.x(), point.y());
+    viewport_->ReleaseOnMinimap(ButtonNumber(mouse->button()), point.x(), point.y());
   }
   // A press on the minimap does nothing by itself.
   MirrorScrollBars();

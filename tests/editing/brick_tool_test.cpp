@@ -159,7 +159,7 @@ TEST(BrickTool, BeyondTheWorldsEdgeLaysOnTheEdgeCellButRemovesNothing) {
     World world = testing::EmptyWorld(4, 3);
     world.Tool = Tool::Brick;
     testing::ScriptedRandomSource noDraws;
-    picTerreno_MouseMove(world, 0, c.x, c.y);
+    MoveOverTerrain(world, 0, c.x, c.y);
     EXPECT_EQ(world.CurCellX, c.column);
     EXPECT_EQ(world.CurCellY, c.row);
     Press(world, noDraws, kLeftButton);
@@ -168,7 +168,7 @@ TEST(BrickTool, BeyondTheWorldsEdgeLaysOnTheEdgeCellButRemovesNothing) {
     // beyond the edge, so it stays.
     Release(world, kLeftButton);
     Press(world, noDraws, kLeftButton);
-    picTerreno_MouseMove(world, kRightButton, c.x, c.y);
+    MoveOverTerrain(world, kRightButton, c.x, c.y);
     ExpectBricksExactlyOn(world, {{c.column, c.row}});
   }
 }

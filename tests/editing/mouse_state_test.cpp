@@ -35,7 +35,7 @@ TEST(MouseMove, SetsTheCurrentCellClampedToTheGrid) {
     World world = testing::EmptyWorld(4, 3);
     world.ZoomX = c.zoom;
     world.ZoomY = c.zoom;
-    picTerreno_MouseMove(world, 0, c.x, c.y);
+    MoveOverTerrain(world, 0, c.x, c.y);
     EXPECT_EQ(world.MouseX, static_cast<float>(c.x));
     EXPECT_EQ(world.MouseY, static_cast<float>(c.y));
     EXPECT_EQ(world.CurCellX, c.column);
@@ -46,12 +46,12 @@ TEST(MouseMove, SetsTheCurrentCellClampedToTheGrid) {
 TEST(MousePressAndRelease, RecordTheButtonAndTheHold) {
   World world = testing::EmptyWorld(2, 2);
   testing::ScriptedRandomSource noDraws;
-  picTerreno_MouseDown(world, noDraws, 4, 1.0, 1.0);
+  PressOnTerrain(world, noDraws, 4, 1.0, 1.0);
   EXPECT_EQ(world.MouseButton, 4);
   EXPECT_TRUE(world.MouseHeld);
   // The press and the release do not move the mouse: tools act on the last move's cell.
   EXPECT_EQ(world.MouseX, 0.0f);
-  picTerreno_MouseUp(world, kRightButton, 7.0, 7.0);
+  ReleaseOnTerrain(world, kRightButton, 7.0, 7.0);
   EXPECT_EQ(world.MouseButton, kRightButton);
   EXPECT_FALSE(world.MouseHeld);
   EXPECT_EQ(world.MouseX, 0.0f);
@@ -86,12 +86,12 @@ TEST(EveryTool, DoesNothingBeforeAWorldExists) {
     world.QueenSize = 333;
     testing::ScriptedRandomSource noDraws;
     for (double position : {0.0, -far, far, 500.0}) {
-      picTerreno_MouseMove(world, 0, position, position);
-      const ToolPress press = picTerreno_MouseDown(world, noDraws, kLeftButton, position, position);
+      MoveOverTerrain(world, 0, position, position);
+      const ToolPress press = PressOnTerrain(world, noDraws, kLeftButton, position, position);
       EXPECT_FALSE(press.NestRefused());
-      picTerreno_MouseMove(world, kLeftButton, position, position);
-      picTerreno_MouseMove(world, kRightButton, position, position);
-      picTerreno_MouseUp(world, kLeftButton, position, position);
+      MoveOverTerrain(world, kLeftButton, position, position);
+      MoveOverTerrain(world, kRightButton, position, position);
+      ReleaseOnTerrain(world, kLeftButton, position, position);
     }
     EXPECT_EQ(world.ObjectCount, 0);
     EXPECT_EQ(world.FoodCount, 0);

@@ -33,14 +33,14 @@ TEST(ToolSequences, KeepTheWorldSoundWhateverThePersonDoes) {
           // Mostly inside the world, sometimes well outside it.
           const double x = (person.Next() * 1.4 - 0.2) * span;
           const double y = (person.Next() * 1.4 - 0.2) * span;
-          picTerreno_MouseMove(world, world.MouseHeld ? world.MouseButton + pick(2) * 2 : 0, x, y);
+          MoveOverTerrain(world, world.MouseHeld ? world.MouseButton + pick(2) * 2 : 0, x, y);
           break;
         }
         case 3:
-          picTerreno_MouseDown(world, random, 1 + pick(2), world.MouseX, world.MouseY);
+          PressOnTerrain(world, random, 1 + pick(2), world.MouseX, world.MouseY);
           break;
         case 4:
-          picTerreno_MouseUp(world, world.MouseButton, world.MouseX, world.MouseY);
+          ReleaseOnTerrain(world, world.MouseButton, world.MouseX, world.MouseY);
           break;
         default:
           if (pick(10) == 0) world.Running = !world.Running;

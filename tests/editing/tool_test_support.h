@@ -21,16 +21,16 @@ inline double ViewOfCell(const World& world, int cell, double zoom) {
 }
 
 inline void MoveToCell(World& world, int column, int row, int buttons = 0) {
-  picTerreno_MouseMove(world, buttons, ViewOfCell(world, column, world.ZoomX),
-                       ViewOfCell(world, row, world.ZoomY));
+  MoveOverTerrain(world, buttons, ViewOfCell(world, column, world.ZoomX),
+                  ViewOfCell(world, row, world.ZoomY));
 }
 
 inline ToolPress Press(World& world, RandomSource& random, int button) {
-  return picTerreno_MouseDown(world, random, button, world.MouseX, world.MouseY);
+  return PressOnTerrain(world, random, button, world.MouseX, world.MouseY);
 }
 
 inline void Release(World& world, int button) {
-  picTerreno_MouseUp(world, button, world.MouseX, world.MouseY);
+  ReleaseOnTerrain(world, button, world.MouseX, world.MouseY);
 }
 
 // One tick of the timer with the tools' hold actions in its slots.
@@ -38,7 +38,7 @@ inline void Tick(World& world, RandomSource& random) {
   ToolHoldActions hold(random);
   TickHooks hooks;
   hooks.Hold = &hold;
-  Timer1_Timer(world, random, hooks);
+  Tick(world, random, hooks);
 }
 
 // The world keeps its rules: counts agree with the lists, spare slots are kept,

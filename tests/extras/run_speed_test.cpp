@@ -122,7 +122,7 @@ TEST(RunSpeed, SingleStepRunsExactlyOneRunningTickAndStaysPaused) {
 
   CountingHooks hooks;
   EXPECT_TRUE(RunSingleStep(stepped, steppedRandom, hooks.Hooks(), &hooks));
-  Timer1_Timer(run, runRandom, {nullptr, &hooks, nullptr});
+  Tick(run, runRandom, {nullptr, &hooks, nullptr});
   run.Running = false;
   EXPECT_FALSE(stepped.Running);
   EXPECT_EQ(testing::WorldSnapshot(stepped), testing::WorldSnapshot(run));

@@ -261,7 +261,7 @@ class Session {
          (world_.MouseHeld ? ", button held" : ""));
     const TickHooks hooks{&painter_, &hold_, nullptr};
     for (int tick = 0; tick < count; ++tick) {
-      Timer1_Timer(world_, random_, hooks);
+      Tick(world_, random_, hooks);
       ++report_.Ticks;
       Check("a tick", WorldExists() ? CheckPoint::AfterTick : CheckPoint::BetweenTicks);
     }
@@ -310,7 +310,7 @@ class Session {
     const double y = ViewCoordinate(world_.GridY, world_.ZoomY);
     Note("move to (" + NumberText(x) + ", " + NumberText(y) + ") with buttons " +
          std::to_string(buttons) + ", tool " + std::to_string(static_cast<int>(world_.Tool)));
-    picTerreno_MouseMove(world_, buttons, x, y);
+    MoveOverTerrain(world_, buttons, x, y);
     Check("a mouse move", CheckPoint::BetweenTicks);
   }
 
@@ -336,8 +336,7 @@ class Session {
                           !NestAtCell(world_, world_.CurCellX, world_.CurCellY);
     std::unique_ptr<World> before;
     if (founding) before = std::make_unique<World>(world_);
-    const ToolPress press =
-        picTerreno_MouseDown(world_, random_, button, world_.MouseX, world_.MouseY);
+    const ToolPress press = PressOnTerrain(world_, random_, button, world_.MouseX, world_.MouseY);
     if (press.NestRefused()) {
       ++report_.Refusals;
       const std::string message = NestFoundingMessage(press.Nest);
@@ -356,7 +355,7 @@ class Session {
     const int button = SomeButton();
     if (bytes_.Below(2) == 0) MoveTo(button);  // released somewhere else
     Note("release " + std::to_string(button));
-    picTerreno_MouseUp(world_, button, world_.MouseX, world_.MouseY);
+    ReleaseOnTerrain(world_, button, world_.MouseX, world_.MouseY);
     Check("a mouse release", CheckPoint::BetweenTicks);
   }
 
@@ -367,9 +366,9 @@ class Session {
     Note(std::string(in ? "zoom in" : "zoom out") + " x" + std::to_string(clicks));
     for (int click = 0; click < clicks; ++click) {
       if (in) {
-        viewport_.cmdZoomIn_Click();
+        viewport_.ZoomIn();
       } else {
-        viewport_.cmdZoomOut_Click();
+        viewport_.ZoomOut();
       }
     }
     CheckViewport("zoom");
@@ -394,7 +393,7 @@ class Session {
 
   void Scroll() {
     const bool horizontal = bytes_.Below(2) == 0;
-    const ScrollBarModel& bar = horizontal ? viewport_.HScroll1() : viewport_.VScroll1();
+    const ScrollBarModel& bar = horizontal ? viewport_.HorizontalBar() : viewport_.VerticalBar();
     const int32_t value = ScrollValue(bar);
     Note(std::string(horizontal ? "HScroll1 " : "VScroll1 ") + std::to_string(value));
     if (horizontal) {
@@ -412,10 +411,10 @@ class Session {
       const int buttons = bytes_.Below(4);
       Note("minimap move to (" + NumberText(x) + ", " + NumberText(y) + ") with buttons " +
            std::to_string(buttons));
-      viewport_.picMapa_MouseMove(buttons, x, y);
+      viewport_.DragOnMinimap(buttons, x, y);
     } else {
       Note("minimap release at (" + NumberText(x) + ", " + NumberText(y) + ")");
-      viewport_.picMapa_MouseUp(1, x, y);
+      viewport_.ReleaseOnMinimap(1, x, y);
     }
     CheckViewport("the minimap");
   }
@@ -423,7 +422,7 @@ class Session {
   // The views hold their coordinates in 32-bit floats; the zoom and the scroll
   // values must keep them finite and within the bars' ranges.
   void CheckViewport(const char* after) {
-    for (const ScrollBarModel* bar : {&viewport_.HScroll1(), &viewport_.VScroll1()}) {
+    for (const ScrollBarModel* bar : {&viewport_.HorizontalBar(), &viewport_.VerticalBar()}) {
       const int32_t low = std::min(bar->Minimum, bar->Maximum);
       const int32_t high = std::max(bar->Minimum, bar->Maximum);
       if (bar->Value < low || bar->Value > high) {

@@ -35,7 +35,7 @@ World Running(int antsPerNest = 30, int ticks = 20) {
   SeededRandomSource random(11);
   EXPECT_TRUE(CreateWorld(world, {"12", "12", "3", 100}, random).Created);
   world.Running = true;
-  for (int tick = 0; tick < ticks; ++tick) Timer1_Timer(world, random, {});
+  for (int tick = 0; tick < ticks; ++tick) Tick(world, random, {});
   world.Settings.AntsPerNest = 30;
   return world;
 }
@@ -73,9 +73,9 @@ std::string AddNestOnFreeCell(World& world) {
 // button, so only the mouse state may change.
 std::string PressNestTool(World& world) {
   world.Tool = Tool::Nest;
-  picTerreno_MouseMove(world, 0, 5.0, 5.0);  // over cell (1, 1), free of nests
+  MoveOverTerrain(world, 0, 5.0, 5.0);  // over cell (1, 1), free of nests
   SeededRandomSource random(5);
-  return NestFoundingMessage(picTerreno_MouseDown(world, random, 1, 5.0, 5.0).Nest);
+  return NestFoundingMessage(PressOnTerrain(world, random, 1, 5.0, 5.0).Nest);
 }
 
 struct Refusal {
@@ -125,7 +125,7 @@ TEST(Refusals, NameTheFaultAndTheRuleAndChangeNothing) {
     if (refusal.pressesTheMouse) {
       // The move and the press record the mouse state; the refusal changes nothing else.
       expected.Tool = Tool::Nest;
-      picTerreno_MouseMove(expected, 0, 5.0, 5.0);
+      MoveOverTerrain(expected, 0, 5.0, 5.0);
       expected.MouseButton = 1;
       expected.MouseHeld = true;
     }
@@ -148,7 +148,7 @@ TEST(Refusals, TheBoundsThemselvesAreAccepted) {
     const NewWorldResult result = CreateWorld(world, {width, height, "3", 100}, random);
     ASSERT_TRUE(result.Created) << width << " x " << height << ": " << result.Message;
     world.Running = true;
-    Timer1_Timer(world, random, {});
+    Tick(world, random, {});
     EXPECT_EQ(WorldInvariantBreaches(world), std::vector<std::string>{})
         << width << " x " << height;
   }

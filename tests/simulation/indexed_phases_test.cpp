@@ -82,8 +82,8 @@ TEST_P(IndexedPhases, MatchTheLiteralLoopsAfterEveryTick) {
   SeededRandomSource indexedRandom(11);
   int ticksWithLoads = 0;
   for (int tick = 1; tick <= setup.Ticks; ++tick) {
-    Timer1_Timer(literal, literalRandom, {});
-    Timer1_Timer(indexed, indexedRandom, {});
+    Tick(literal, literalRandom, {});
+    Tick(indexed, indexedRandom, {});
     const std::string difference = testing::FirstDifference(literal, indexed);
     ASSERT_EQ(difference, "") << "after tick " << tick;
     ASSERT_EQ(literalRandom.Next(), indexedRandom.Next()) << "draws diverged at tick " << tick;

@@ -56,7 +56,7 @@ RunRecord RunHeadless(const NewWorldInputs& inputs, double antSizeMM, int foodRa
   if (!CreateWorld(world, inputs, random).Created) return record;
   world.Running = true;
   for (int tick = 0; tick < ticks; ++tick) {
-    Timer1_Timer(world, random, {});
+    Tick(world, random, {});
     record.ticks = tick + 1;
     const std::string breaches = testing::BreachReport(world);
     if (!breaches.empty()) {

@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
   }
   world.Running = true;
   for (int tick = 0; tick < ticks; ++tick) {
-    ants::Timer1_Timer(world, random, {});
+    ants::Tick(world, random, {});
     world.Running = true;  // play on through the population pause
   }
   const std::string snapshot = ants::testing::WorldSnapshot(world);

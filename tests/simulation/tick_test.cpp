@@ -45,7 +45,7 @@ TEST(Tick, DoesNothingBeforeTheFirstWorld) {
   LoadStartupState(world);
   RecordingHooks hooks;
   SeededRandomSource random(1);
-  Timer1_Timer(world, random, hooks.Hooks());
+  Tick(world, random, hooks.Hooks());
   EXPECT_TRUE(hooks.calls.empty());
 }
 
@@ -59,7 +59,7 @@ TEST(Tick, RunsItsPhasesInOrder) {
   world.MouseHeld = true;
   RecordingHooks hooks;
   SeededRandomSource random(1);
-  Timer1_Timer(world, random, hooks.Hooks());
+  Tick(world, random, hooks.Hooks());
   // Only cells with a trace or ants are drawn, columns outer.
   const std::vector<std::string> expected = {"clear",   "remove-ants", "cell 1,1", "cell 2,1",
                                              "bricks",  "nests",       "food",     "ant 0,0",
@@ -74,13 +74,13 @@ TEST(Tick, PausedNothingFadesAndOdourlessCellsGetTheNoColonyCode) {
   world.Grid(3, 3).OdorCode = OdorCodeValue::FromText("1111111111111111");
   world.Grid(3, 3).Odor = 0;
   SeededRandomSource random(1);
-  Timer1_Timer(world, random, {});
+  Tick(world, random, {});
   EXPECT_EQ(world.Grid(1, 1).Odor, 7);
   EXPECT_EQ(world.Grid(2, 2).Odor, -3);
   EXPECT_TRUE(world.Grid(3, 3).OdorCode.IsNoColony());
 
   world.Running = true;
-  Timer1_Timer(world, random, {});
+  Tick(world, random, {});
   EXPECT_EQ(world.Grid(1, 1).Odor, 6);
   EXPECT_EQ(world.Grid(2, 2).Odor, -2);
 }
@@ -96,7 +96,7 @@ TEST(Tick, CellPassClampsColoursAndClearsBricksWhilePaused) {
   world.Grid(3, 1).Odor = 40;
   world.Grid(3, 1).OdorCode = OdorCodeValue::FromText("1111111111111111");
   SeededRandomSource random(1);
-  Timer1_Timer(world, random, {});
+  Tick(world, random, {});
   EXPECT_EQ(world.Grid(1, 1).Odor, 500);
   EXPECT_EQ(world.Grid(1, 1).OdorColour, Rgb(116, 168, 116));
   EXPECT_EQ(world.Grid(2, 1).Odor, -250);
@@ -115,11 +115,11 @@ TEST(Tick, AWorldAtTheLimitGrowsPastItWhenPlayIsPressedAgain) {
   world.Population = 2000;  // the check and the births read the counter only
   world.Running = true;
   SeededRandomSource random(1);
-  Timer1_Timer(world, random, {});
+  Tick(world, random, {});
   EXPECT_FALSE(world.Running);  // paused before the births
   EXPECT_EQ(world.Population, 2000);
   world.Running = true;  // the user presses Play
-  Timer1_Timer(world, random, {});
+  Tick(world, random, {});
   EXPECT_TRUE(world.Running);
   EXPECT_EQ(world.Population, 2003);
 }
@@ -132,10 +132,10 @@ TEST(Tick, PopulationLimitIsAnnouncedOnceEachTimeItIsReached) {
   RecordingHooks hooks;
   SeededRandomSource random(1);
 
-  Timer1_Timer(world, random, hooks.Hooks());
+  Tick(world, random, hooks.Hooks());
   EXPECT_TRUE(world.Running);  // a paused world arriving at the limit resumes
   // Still at the limit: no second message, the world goes on (and may grow past it).
-  Timer1_Timer(world, random, hooks.Hooks());
+  Tick(world, random, hooks.Hooks());
   EXPECT_TRUE(world.Running);
   EXPECT_EQ(std::count(hooks.calls.begin(), hooks.calls.end(), "limit while paused"), 1);
   EXPECT_EQ(std::count(hooks.calls.begin(), hooks.calls.end(), "limit while running"), 0);
@@ -143,19 +143,19 @@ TEST(Tick, PopulationLimitIsAnnouncedOnceEachTimeItIsReached) {
   // Arriving again, from below, pauses again; the message comes after the ants and
   // before the frames.
   world.Population = 1999;
-  Timer1_Timer(world, random, hooks.Hooks());
+  Tick(world, random, hooks.Hooks());
   EXPECT_TRUE(world.Running);
   world.Population = 2000;
   hooks.calls.clear();
-  Timer1_Timer(world, random, hooks.Hooks());
+  Tick(world, random, hooks.Hooks());
   EXPECT_FALSE(world.Running);
   const auto limit = std::find(hooks.calls.begin(), hooks.calls.end(), "limit while running");
   ASSERT_NE(limit, hooks.calls.end());
   EXPECT_EQ(*(limit + 1), "frames");
   // Play pressed again at the limit: the next ticks run on.
   world.Running = true;
-  Timer1_Timer(world, random, hooks.Hooks());
-  Timer1_Timer(world, random, hooks.Hooks());
+  Tick(world, random, hooks.Hooks());
+  Tick(world, random, hooks.Hooks());
   EXPECT_TRUE(world.Running);
 }
 

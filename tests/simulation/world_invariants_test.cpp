@@ -58,7 +58,7 @@ TEST(WorldInvariants, HoldInWorldsAsTheNewCommandBuildsThem) {
     ASSERT_TRUE(CreateWorld(world, {width, height, "3", 100}, random).Created);
     EXPECT_EQ(Joined(WorldInvariantBreaches(world)), "") << width << " x " << height;
     // A few paused ticks keep it sound.
-    for (int tick = 0; tick < 3; ++tick) Timer1_Timer(world, random, {});
+    for (int tick = 0; tick < 3; ++tick) Tick(world, random, {});
     EXPECT_EQ(Joined(WorldInvariantBreaches(world)), "") << width << " x " << height;
   }
 }

@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
   InvariantOptions options;
   options.MaxReports = 10;
   for (long tick = 1; tick <= arguments.Ticks; ++tick) {
-    Timer1_Timer(world, random, hooks);
+    Tick(world, random, hooks);
     if (!world.Running) {
       world.Running = true;  // the user acknowledges the message and presses Play again
       ++playsPressed;

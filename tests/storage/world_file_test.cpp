@@ -37,7 +37,7 @@ World RunWorld(const NewWorldInputs& inputs, SeededRandomSource& random, int tic
   if (before) before(world);
   EXPECT_TRUE(CreateWorld(world, inputs, random).Created);
   world.Running = true;
-  for (int tick = 0; tick < ticks; ++tick) Timer1_Timer(world, random, {});
+  for (int tick = 0; tick < ticks; ++tick) Tick(world, random, {});
   return world;
 }
 
@@ -82,7 +82,7 @@ std::vector<NamedWorld> WorldKinds() {
          });
          FoundNestAt(world, random, 5, 5);
          FoundNestAt(world, random, 25, 8);
-         for (int tick = 0; tick < 150; ++tick) Timer1_Timer(world, random, {});
+         for (int tick = 0; tick < 150; ++tick) Tick(world, random, {});
          return world;
        }},
       {"bricks around the nest, then run",
@@ -91,7 +91,7 @@ std::vector<NamedWorld> WorldKinds() {
          World world = RunWorld(NewWorldInputs{}, random, 0);
          for (int column = 12; column <= 19; ++column) LayBrickAt(world, column, 12);
          for (int row = 13; row <= 19; ++row) LayBrickAt(world, 12, row);
-         for (int tick = 0; tick < 200; ++tick) Timer1_Timer(world, random, {});
+         for (int tick = 0; tick < 200; ++tick) Tick(world, random, {});
          // The view and the mouse as a user leaves them.
          world.ZoomX = world.ZoomY = 13.0;
          world.ViewCentreX = 812.25f;
@@ -120,7 +120,7 @@ std::vector<NamedWorld> WorldKinds() {
          SeededRandomSource random(15);
          World world = RunWorld(NewWorldInputs{}, random, 0,
                                 [](World& w) { w.Settings.AntsPerNest = 32767; });
-         Timer1_Timer(world, random, {});
+         Tick(world, random, {});
          return world;
        }},
       {"just after the population message at 2000 ants",
@@ -129,7 +129,7 @@ std::vector<NamedWorld> WorldKinds() {
          World world =
              RunWorld(NewWorldInputs{}, random, 0, [](World& w) { w.Settings.AntsPerNest = 1000; });
          FoundNestAt(world, random, 4, 4);
-         Timer1_Timer(world, random, {});
+         Tick(world, random, {});
          EXPECT_FALSE(world.Running) << "the population check did not pause";
          EXPECT_TRUE(world.PopulationPauseNoticed);
          return world;
@@ -217,8 +217,8 @@ TEST(WorldFile, ASeededRunContinuesAfterARoundTripAsItWouldHave) {
     SeededRandomSource resumed(0);
     resumed.SetState(opened.random->State);
     for (int tick = 0; tick < 500; ++tick) {
-      Timer1_Timer(world, random, {});
-      Timer1_Timer(opened.world, resumed, {});
+      Tick(world, random, {});
+      Tick(opened.world, resumed, {});
     }
     EXPECT_EQ(testing::FirstDifference(world, opened.world), "");
     EXPECT_GT(world.Population, 30) << "the run did not go anywhere";

@@ -38,7 +38,7 @@ struct Scene {
 
   void Tick() {
     SeededRandomSource random(7);
-    Timer1_Timer(world, random, {&painter, nullptr, nullptr});
+    ants::Tick(world, random, {&painter, nullptr, nullptr});
   }
 
   // The terrain-view box of a cell at the current zoom.
@@ -391,8 +391,8 @@ TEST(DrawStatus, ZoomNoteOnlyAwayFromFactorOneAtTheViewsCorner) {
   EXPECT_EQ(prints[0].FontSize, 8.0f);
   EXPECT_EQ(prints[0].TextHalo, PackColour(255, 255, 255));
   EXPECT_EQ(scene.terrain.TextHalo(), kNoHalo);  // the cell labels print plain
-  EXPECT_EQ(prints[0].TextX, static_cast<float>(scene.viewport.HScroll1().Value - 3300));
-  EXPECT_EQ(prints[0].TextY, static_cast<float>(scene.viewport.VScroll1().Value - 3000));
+  EXPECT_EQ(prints[0].TextX, static_cast<float>(scene.viewport.HorizontalBar().Value - 3300));
+  EXPECT_EQ(prints[0].TextY, static_cast<float>(scene.viewport.VerticalBar().Value - 3000));
   EXPECT_EQ(scene.terrain.FontSize(), 6.0f);
 }
 

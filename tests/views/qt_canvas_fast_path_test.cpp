@@ -46,7 +46,7 @@ World CrowdedWorld() {
   world.Running = true;
   for (int tick = 0; tick < 30; ++tick) {
     if (!world.Running) world.Running = true;  // Play again after the pause at 2000
-    Timer1_Timer(world, random, {});
+    Tick(world, random, {});
   }
   return world;
 }
@@ -76,7 +76,7 @@ Pictures DrawOneTick(World world, bool generic) {
   TerrainPainter painter(terrain, minimap, viewport);
   SeededRandomSource random(5);
   world.Running = true;
-  Timer1_Timer(world, random, {&painter, nullptr, nullptr});
+  Tick(world, random, {&painter, nullptr, nullptr});
   return {terrain.Image().copy(), minimap.Image().copy()};
 }
 

@@ -53,7 +53,7 @@ TEST(QtCanvas, PaintsATinyWorldOnBothViews) {
   Viewport viewport(world, terrain);
   TerrainPainter painter(terrain, minimap, viewport);
   SeededRandomSource random(3);
-  Timer1_Timer(world, random, {&painter, nullptr, nullptr});
+  Tick(world, random, {&painter, nullptr, nullptr});
 
   const QColor background = Rgb3(185, 172, 145);
   // Terrain view: the nest disc at (132, 132), the food disc at (44, 44), the trace

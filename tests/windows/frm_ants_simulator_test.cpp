@@ -773,14 +773,14 @@ TEST_F(MainWindowTest, ZoomButtonsCloseThePaletteAndZoom) {
   EXPECT_FLOAT_EQ(TerrainCanvas().FontSize(), 8.0f);
   // The real scroll bar follows the model: the view stays centred on the world.
   const auto* bar = window->findChild<QScrollBar*>("HScroll1");
-  EXPECT_EQ(bar->value(), window->ViewportModel().HScroll1().Value);
+  EXPECT_EQ(bar->value(), window->ViewportModel().HorizontalBar().Value);
   EXPECT_NEAR(ViewCentreX() / world.ZoomX, 1000.0, 1.0);
 
   for (int click = 0; click < 12; ++click) Click("cmdZoomOut");
   EXPECT_EQ(world.ZoomX, 2.0);
   EXPECT_FLOAT_EQ(TerrainCanvas().FontSize(), 1.0f);
   // The whole world fits: the bar runs in reverse and keeps the model's value.
-  const ScrollBarModel& model = window->ViewportModel().HScroll1();
+  const ScrollBarModel& model = window->ViewportModel().HorizontalBar();
   EXPECT_GT(model.Minimum, model.Maximum);
   EXPECT_TRUE(bar->invertedAppearance());
   EXPECT_EQ(bar->value(), model.Value);
@@ -793,7 +793,7 @@ TEST_F(MainWindowTest, ScrollBarAndMinimapMoveTheView) {
   // The view follows the thumb only when it is released.
   EXPECT_FALSE(bar->hasTracking());
   bar->setValue(bar->minimum());
-  EXPECT_EQ(window->ViewportModel().HScroll1().Value, bar->minimum());
+  EXPECT_EQ(window->ViewportModel().HorizontalBar().Value, bar->minimum());
   EXPECT_NEAR(TerrainCanvas().Scale().Left, 0.0, 1.0);
 
   // Releasing on the minimap centres the view there, in minimap units.
@@ -802,9 +802,9 @@ TEST_F(MainWindowTest, ScrollBarAndMinimapMoveTheView) {
   SendMouse(map, QEvent::MouseButtonRelease, pixel, Qt::LeftButton, Qt::NoButton);
   EXPECT_NEAR(world.ViewCentreX, 1500.0, 2000.0 / map->width());
   EXPECT_NEAR(ViewCentreX(),
-              std::min(1500.0 * world.ZoomX, 1.0 * window->ViewportModel().HScroll1().Maximum),
+              std::min(1500.0 * world.ZoomX, 1.0 * window->ViewportModel().HorizontalBar().Maximum),
               1.0);
-  EXPECT_EQ(bar->value(), window->ViewportModel().HScroll1().Value);
+  EXPECT_EQ(bar->value(), window->ViewportModel().HorizontalBar().Value);
 }
 
 TEST_F(MainWindowTest, ExitClosesTheOptionsAndTheWindow) {
