@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QCommandLineParser>
 
 #include "platform/application_icon.h"
 #include "platform/canvas_widget.h"
@@ -11,6 +12,18 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   // Where the settings (the statistics window's place) are kept.
   QApplication::setOrganizationName(QStringLiteral("Velloran"));
+  QApplication::setApplicationName(QStringLiteral("velloran-simulator"));
+  QApplication::setApplicationVersion(QStringLiteral(ANTS_VERSION));
+
+  // --help and --version print and end the program; the manual page is made from them.
+  QCommandLineParser arguments;
+  arguments.setApplicationDescription(
+      QStringLiteral("A desktop simulator of ant colonies foraging for food: place nests, food and "
+                     "bricks on a square terrain and watch the workers lay their trails."));
+  arguments.addHelpOption();
+  arguments.addVersionOption();
+  arguments.process(application);
+
   application.setWindowIcon(ants::ApplicationIcon());
   // Lets a Wayland task bar match the windows to the installed menu entry and its icon;
   // on X11 the entry's StartupWMClass does the same.
