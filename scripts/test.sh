@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with warnings as errors and runs every
-# test headless (Qt's offscreen platform); then builds the Qt-free core under
-# AddressSanitizer and UndefinedBehaviorSanitizer and runs its tests again.
+# test headless (Qt's offscreen platform), again in a decimal-comma locale; then
+# builds the Qt-free core under AddressSanitizer and UndefinedBehaviorSanitizer and
+# runs its tests again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -11,6 +12,16 @@ jobs=$(nproc)
 cmake --preset ci
 cmake --build --preset ci -j "$jobs"
 ctest --preset ci -j "$jobs"
+
+# Again in a locale that writes decimals with a comma, as a German user's desktop
+# does: the Qt suites take it from the environment, and every number text keeps its
+# point. The locale is built into the build tree when the machine lacks it.
+locales="$PWD/build/ci/test-locales"
+if [ ! -e "$locales/de_DE.UTF-8/LC_NUMERIC" ]; then
+  mkdir -p "$locales"
+  localedef -c -i de_DE -f UTF-8 "$locales/de_DE.UTF-8" || true
+fi
+LOCPATH="$locales" LC_ALL=de_DE.UTF-8 ctest --preset ci -j "$jobs"
 
 cmake --preset asan
 cmake --build --preset asan -j "$jobs"

@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 namespace ants {
@@ -22,12 +21,15 @@ std::string_view ZoomNoteText(double zoomFactor, LabelBuffer& buffer) {
   if (zoomFactor == 1.0) return {};
   char digits[24];
   // Two decimals first, then the pattern's trimming. Zoom factors are tenths, far
-  // below the buffer's width; a huge factor is written in scientific form instead.
-  int length = std::snprintf(digits, sizeof(digits), "%.2f", zoomFactor);
-  if (length <= 0 || length >= static_cast<int>(sizeof(digits))) {
-    length = std::snprintf(digits, sizeof(digits), "%.2g", zoomFactor);
+  // below the buffer's width; a huge factor is written in scientific form instead. A
+  // point in every locale.
+  std::to_chars_result written =
+      std::to_chars(digits, digits + sizeof(digits), zoomFactor, std::chars_format::fixed, 2);
+  if (written.ec != std::errc()) {
+    written =
+        std::to_chars(digits, digits + sizeof(digits), zoomFactor, std::chars_format::general, 2);
   }
-  std::string_view number(digits, static_cast<std::size_t>(length));
+  std::string_view number(digits, static_cast<std::size_t>(written.ptr - digits));
   if (number.find('.') != std::string_view::npos) {
     while (number.back() == '0') number.remove_suffix(1);
   }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
 #include "simulation/numbers.h"
 #include "simulation/world.h"
@@ -50,8 +49,10 @@ std::optional<int16_t> AntsPerNestOf(std::string_view text) {
 
 std::string OneDecimalText(double value) {
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.1f", std::round(value * 10.0) / 10.0);
-  std::string text(buffer);
+  // A point in every locale: the boxes' texts have one grammar.
+  const std::to_chars_result written = std::to_chars(
+      buffer, buffer + sizeof buffer, std::round(value * 10.0) / 10.0, std::chars_format::fixed, 1);
+  std::string text(buffer, written.ptr);
   // No digit before the point when the whole part is 0: "0.5" shows as ".5".
   if (text.starts_with("0.")) text.erase(0, 1);
   if (text.starts_with("-0.")) text.erase(1, 1);
