@@ -93,6 +93,20 @@ std::vector<ScenarioSetup> Scenarios() {
   full.Repeats = 3;
   full.LiteralSamples = 3;
   scenarios.push_back(full);
+
+  // The largest world New accepts with the most ants it can hold: the same 256
+  // colonies over a 2048 x 2048 grid at the default worker size and food rate, each
+  // alone in a square of 128 x 128 cells. The cell pass walks every cell of it.
+  ScenarioSetup largest;
+  largest.Name = "2048";
+  largest.Grid = 2048;
+  largest.FoodRate = 2;
+  largest.Nests = SpreadNests(2048, 16, 32767);
+  largest.WarmupTicks = 30;
+  largest.WindowTicks = 10;
+  largest.Repeats = 2;
+  largest.LiteralSamples = 1;
+  scenarios.push_back(largest);
   return scenarios;
 }
 

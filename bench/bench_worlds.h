@@ -29,7 +29,8 @@ struct ScenarioSetup {
 };
 
 // default: the default world; 2000: four nests of 500 in the quarters of a 30 x 30
-// grid; 32767: 256 nests on a 180 x 180 grid, workers half a cell long.
+// grid; 32767: 256 nests on a 180 x 180 grid, workers half a cell long; 2048: 256
+// nests on a 2048 x 2048 grid.
 std::vector<ScenarioSetup> Scenarios();
 
 // A new world for the scenario, paused as the New command leaves it; nests beyond

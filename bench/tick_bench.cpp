@@ -2,13 +2,16 @@
 // of bench_worlds.cpp, simulation only and drawn into the Qt canvases; then the
 // creation of a world on the largest grid. One JSON line per scenario on stdout.
 //
-// Every scenario runs in a child process of its own, pinned to one processor, so
-// that its peak resident size is its own. Times are medians of per-tick thread
-// processor times over all runs of the measured window (the wall-time medians are
-// printed too); every run starts from the same state.
+// Every scenario runs in a child process of its own, pinned to as many processors
+// as the tick has threads, so that its peak resident size is its own. Times are
+// medians over all runs of the measured window, every run from the same state: of
+// per-tick thread processor times when the tick has one thread, of wall times when
+// it has more (the `clock` field says which; the wall-time medians are printed too).
 //
-//   velloran-bench [--scenario NAME]... [--skip-drawn] [--skip-literal]
-//   NAME: default, 2000, 32767, create (all four when none is given). The skip
+//   velloran-bench [--scenario NAME]... [--threads N]... [--skip-drawn] [--skip-literal]
+//   NAME: default, 2000, 32767, 2048, create (all five when none is given).
+//   N: the tick's threads, one line per count (1 when none is given); a machine with
+//   fewer processors runs with all it has, and the `threads` field says so. The skip
 //   options leave a part out, to profile the others alone.
 
 #include <sched.h>
@@ -18,6 +21,7 @@
 
 #include <QGuiApplication>
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +29,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench_worlds.h"
@@ -82,14 +87,49 @@ double PeakResidentMegabytes() {
   return 0.0;
 }
 
-void PinToOneProcessor() {
-  const int processor = sched_getcpu();
-  if (processor < 0) return;
+// The tick's thread count on this machine: the count asked for, or every processor
+// this process may use when there are fewer.
+int ThreadsAvailable(int requested) {
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (sched_getaffinity(0, sizeof(allowed), &allowed) != 0) return 1;
+  return std::max(1, std::min(requested, CPU_COUNT(&allowed)));
+}
+
+// Pins this process to `count` of its allowed processors, starting with the one it
+// runs on.
+void PinToProcessors(int count) {
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (sched_getaffinity(0, sizeof(allowed), &allowed) != 0) return;
+  const int current = sched_getcpu();
   cpu_set_t set;
   CPU_ZERO(&set);
-  CPU_SET(processor, &set);
-  sched_setaffinity(0, sizeof(set), &set);
+  int chosen = 0;
+  if (current >= 0 && CPU_ISSET(current, &allowed)) {
+    CPU_SET(current, &set);
+    ++chosen;
+  }
+  for (int processor = 0; processor < CPU_SETSIZE && chosen < count; ++processor) {
+    if (!CPU_ISSET(processor, &allowed) || CPU_ISSET(processor, &set)) continue;
+    CPU_SET(processor, &set);
+    ++chosen;
+  }
+  if (chosen > 0) sched_setaffinity(0, sizeof(set), &set);
 }
+
+// The ant loop's thread time per ant stepped, one figure per tick that stepped any.
+class AntLoopTimer final : public TickProbe {
+ public:
+  void AntLoopStarted() override { begin_ = ThreadMilliseconds(); }
+  void AntLoopFinished(int antsStepped) override {
+    if (antsStepped > 0) NsPerAnt.push_back((ThreadMilliseconds() - begin_) * 1e6 / antsStepped);
+  }
+  std::vector<double> NsPerAnt;
+
+ private:
+  double begin_ = 0.0;
+};
 
 // The population message when the count arrives at 2000 pauses the simulation, as
 // the window's message does once acknowledged. The driver presses Play again before
@@ -112,13 +152,15 @@ struct Run {
 struct WindowStats {
   std::vector<double> TickMs;      // thread time
   std::vector<double> TickWallMs;  // wall time
+  std::vector<double> AntStepNs;   // the ant loop's thread time per ant stepped
   int MinAnts = 1 << 30;
   int MaxAnts = 0;
   int Pauses = 0;
 };
 
-void TickOnce(Run& run, const TickHooks& hooks) {
-  if (!run.State.Running) run.State.Running = true;  // Play again after a pause
+// One tick, running unless `paused`: Play is pressed again after a pause.
+void TickOnce(Run& run, const TickHooks& hooks, bool paused = false) {
+  run.State.Running = !paused;
   Tick(run.State, run.Random, hooks);
 }
 
@@ -146,18 +188,23 @@ struct DrawnViews {
   }
 };
 
-// Runs the window `setup.Repeats` times from `start`, timing each tick: simulation
-// only when `views` is null (no drawing; the cell pass still keeps the traces),
-// otherwise drawn into the Qt canvases.
-WindowStats MeasureWindow(const Run& start, const ScenarioSetup& setup, DrawnViews* views) {
+// Runs the window `setup.Repeats` times from `start` with `threads` threads, timing
+// each tick: simulation only when `views` is null (no drawing; the cell pass still
+// keeps the traces), otherwise drawn into the Qt canvases. A paused window draws the
+// same state every tick.
+WindowStats MeasureWindow(const Run& start, const ScenarioSetup& setup, DrawnViews* views,
+                          int threads, bool paused = false) {
   WindowStats stats;
   stats.TickMs.reserve(static_cast<std::size_t>(setup.Repeats) * setup.WindowTicks);
   stats.TickWallMs.reserve(stats.TickMs.capacity());
   for (int repeat = 0; repeat < setup.Repeats; ++repeat) {
     Run run = start;
     PauseCounter notices;
+    AntLoopTimer antLoop;
     TickHooks hooks;
     hooks.Notices = &notices;
+    hooks.Probe = &antLoop;
+    hooks.Threads = threads;
     NullCanvas unusedTerrain;
     Viewport viewport(run.State, views != nullptr ? static_cast<Canvas&>(views->Terrain)
                                                   : static_cast<Canvas&>(unusedTerrain));
@@ -177,7 +224,7 @@ WindowStats MeasureWindow(const Run& start, const ScenarioSetup& setup, DrawnVie
       stats.MaxAnts = std::max<int>(stats.MaxAnts, run.State.Population);
       const Clock::time_point begin = Clock::now();
       const double threadBegin = ThreadMilliseconds();
-      TickOnce(run, hooks);
+      TickOnce(run, hooks, paused);
       if (views != nullptr) {
         // What the window shows at the end of the tick: the finished images.
         views->Terrain.Image();
@@ -187,6 +234,7 @@ WindowStats MeasureWindow(const Run& start, const ScenarioSetup& setup, DrawnVie
       stats.TickWallMs.push_back(Milliseconds(Clock::now() - begin));
     }
     stats.Pauses += notices.Pauses;
+    stats.AntStepNs.insert(stats.AntStepNs.end(), antLoop.NsPerAnt.begin(), antLoop.NsPerAnt.end());
   }
   return stats;
 }
@@ -196,7 +244,7 @@ WindowStats MeasureWindow(const Run& start, const ScenarioSetup& setup, DrawnVie
 double PhaseMilliseconds(const Run& state, bool literal) {
   Run run = state;
   run.State.LiteralPhases = literal;
-  if (!run.State.Running) run.State.Running = true;
+  run.State.Running = true;
   run.Random.Reseed();
   const double fightBegin = ThreadMilliseconds();
   FightPhase(run.State, run.Random);
@@ -244,7 +292,13 @@ struct Options {
   bool SkipLiteral = false;
 };
 
-void RunScenario(const ScenarioSetup& setup, const Options& options) {
+// The figure of a window: the thread-time median on one thread, the wall-time median
+// on more, where the thread time of the caller leaves the others' work out.
+double TickFigure(const WindowStats& stats, int threads) {
+  return threads == 1 ? Median(stats.TickMs) : Median(stats.TickWallMs);
+}
+
+void RunScenario(const ScenarioSetup& setup, const Options& options, int threads) {
   Run start;
   start.State = BuildWorld(setup, start.Random);
   start.State.Running = true;
@@ -253,27 +307,33 @@ void RunScenario(const ScenarioSetup& setup, const Options& options) {
   warmupHooks.Notices = &warmupNotices;
   for (int tick = 0; tick < setup.WarmupTicks; ++tick) TickOnce(start, warmupHooks);
 
-  const WindowStats simulated = MeasureWindow(start, setup, nullptr);
+  const WindowStats simulated = MeasureWindow(start, setup, nullptr, threads);
   WindowStats drawn;
+  WindowStats pausedDrawn;
   if (!options.SkipDrawn) {
     DrawnViews views;
-    drawn = MeasureWindow(start, setup, &views);
+    drawn = MeasureWindow(start, setup, &views, threads);
+    pausedDrawn = MeasureWindow(start, setup, &views, threads, true);
   }
   const double ratio = options.SkipLiteral ? 0.0 : LiteralOverIndexed(start, setup);
   const int attacks = AttacksInOneTick(start);
 
   std::printf(
-      "{\"scenario\":\"%s\",\"ants\":%d,\"ticks\":%d,\"sim_ms_per_tick\":%.3f,"
-      "\"drawn_ms_per_tick\":%.3f,\"literal_over_indexed\":%.1f,\"peak_rss_mb\":%.1f,"
+      "{\"scenario\":\"%s\",\"grid\":%d,\"ants\":%d,\"threads\":%d,\"clock\":\"%s\","
+      "\"ticks\":%d,\"sim_ms_per_tick\":%.3f,\"drawn_ms_per_tick\":%.3f,"
+      "\"paused_drawn_ms_per_tick\":%.3f,\"ns_per_ant_step\":%.1f,"
+      "\"literal_over_indexed\":%.1f,\"peak_rss_mb\":%.1f,"
       "\"ants_min\":%d,\"ants_max\":%d,\"repeats\":%d,\"warmup_ticks\":%d,"
       "\"pauses_at_2000\":%d,\"attacks_at_start\":%d,\"food_sources\":%d,"
-      "\"sim_wall_ms_per_tick\":%.3f,\"drawn_wall_ms_per_tick\":%.3f}\n",
-      setup.Name.c_str(), static_cast<int>(start.State.Population), setup.WindowTicks,
-      Median(simulated.TickMs), Median(drawn.TickMs), ratio, PeakResidentMegabytes(),
-      std::min(simulated.MinAnts, drawn.MinAnts), std::max(simulated.MaxAnts, drawn.MaxAnts),
-      setup.Repeats, setup.WarmupTicks, simulated.Pauses + drawn.Pauses, attacks,
-      static_cast<int>(start.State.FoodCount), Median(simulated.TickWallMs),
-      Median(drawn.TickWallMs));
+      "\"sim_wall_ms_per_tick\":%.3f,\"drawn_wall_ms_per_tick\":%.3f,"
+      "\"paused_drawn_wall_ms_per_tick\":%.3f}\n",
+      setup.Name.c_str(), setup.Grid, static_cast<int>(start.State.Population), threads,
+      threads == 1 ? "thread" : "wall", setup.WindowTicks, TickFigure(simulated, threads),
+      TickFigure(drawn, threads), TickFigure(pausedDrawn, threads), Median(simulated.AntStepNs),
+      ratio, PeakResidentMegabytes(), std::min(simulated.MinAnts, drawn.MinAnts),
+      std::max(simulated.MaxAnts, drawn.MaxAnts), setup.Repeats, setup.WarmupTicks,
+      simulated.Pauses + drawn.Pauses, attacks, static_cast<int>(start.State.FoodCount),
+      Median(simulated.TickWallMs), Median(drawn.TickWallMs), Median(pausedDrawn.TickWallMs));
 }
 
 // A new world on the largest grid the New command accepts, 2048 x 2048.
@@ -290,16 +350,19 @@ void RunCreate() {
     times.push_back(ThreadMilliseconds() - begin);
     if (!result.Created) std::fprintf(stderr, "the 2048 x 2048 world was refused\n");
   }
-  std::printf("{\"scenario\":\"create\",\"grid\":2048,\"create_ms\":%.1f,\"peak_rss_mb\":%.1f}\n",
-              Median(times), PeakResidentMegabytes());
+  std::printf(
+      "{\"scenario\":\"create\",\"grid\":2048,\"threads\":1,\"create_ms\":%.1f,"
+      "\"peak_rss_mb\":%.1f}\n",
+      Median(times), PeakResidentMegabytes());
 }
 
-int RunInChild(const std::string& name, const Options& options, int argc, char** argv) {
+int RunInChild(const std::string& name, const Options& options, int threads, int argc,
+               char** argv) {
   std::fflush(stdout);
   const pid_t child = fork();
   if (child < 0) return 1;
   if (child == 0) {
-    PinToOneProcessor();
+    PinToProcessors(threads);
     int status = 0;
     if (name == "create") {
       RunCreate();
@@ -310,7 +373,7 @@ int RunInChild(const std::string& name, const Options& options, int argc, char**
       status = 2;
       for (const ScenarioSetup& setup : Scenarios()) {
         if (setup.Name != name) continue;
-        RunScenario(setup, options);
+        RunScenario(setup, options, threads);
         status = 0;
       }
       if (status != 0) std::fprintf(stderr, "unknown scenario %s\n", name.c_str());
@@ -329,25 +392,42 @@ int RunInChild(const std::string& name, const Options& options, int argc, char**
 
 int main(int argc, char** argv) {
   std::vector<std::string> names;
+  std::vector<int> threadCounts;
   ants::bench::Options options;
-  for (int index = 1; index < argc; ++index) {
+  bool usage = false;
+  for (int index = 1; index < argc && !usage; ++index) {
     if (std::strcmp(argv[index], "--scenario") == 0 && index + 1 < argc) {
       names.emplace_back(argv[++index]);
+    } else if (std::strcmp(argv[index], "--threads") == 0 && index + 1 < argc) {
+      const std::string_view text(argv[++index]);
+      int count = 0;
+      const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+      usage = error != std::errc() || end != text.data() + text.size() || count < 1 || count > 64;
+      threadCounts.push_back(count);
     } else if (std::strcmp(argv[index], "--skip-drawn") == 0) {
       options.SkipDrawn = true;
     } else if (std::strcmp(argv[index], "--skip-literal") == 0) {
       options.SkipLiteral = true;
     } else {
-      std::fprintf(stderr,
-                   "usage: %s [--scenario default|2000|32767|create]... [--skip-drawn] "
-                   "[--skip-literal]\n",
-                   argv[0]);
-      return 2;
+      usage = true;
     }
   }
-  if (names.empty()) names = {"default", "2000", "32767", "create"};
+  if (usage) {
+    std::fprintf(stderr,
+                 "usage: %s [--scenario default|2000|32767|2048|create]... [--threads N]... "
+                 "[--skip-drawn] [--skip-literal]\n",
+                 argv[0]);
+    return 2;
+  }
+  if (names.empty()) names = {"default", "2000", "32767", "2048", "create"};
+  if (threadCounts.empty()) threadCounts = {1};
   int failures = 0;
-  for (const std::string& name : names)
-    failures += ants::bench::RunInChild(name, options, argc, argv) != 0;
+  for (const std::string& name : names) {
+    for (const int requested : threadCounts) {
+      const int threads = ants::bench::ThreadsAvailable(requested);
+      failures += ants::bench::RunInChild(name, options, threads, argc, argv) != 0;
+      if (name == "create") break;  // New runs on one thread
+    }
+  }
   return failures == 0 ? 0 : 1;
 }

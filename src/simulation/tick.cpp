@@ -12,8 +12,10 @@ namespace ants {
 namespace {
 
 // Each ant is drawn just before its own step. Both loop bounds are taken when the
-// loop starts; nothing in the loop adds or removes ants or nests.
-void AntLoop(World& world, RandomSource& random, TickDrawing* drawing) {
+// loop starts; nothing in the loop adds or removes ants or nests. Returns the number
+// of ants that stepped.
+int AntLoop(World& world, RandomSource& random, TickDrawing* drawing) {
+  int stepped = 0;
   const int nestCount = world.NestCount;
   for (int k = 0; k < nestCount; ++k) {
     const int antCount = world.Nests[k].AntCount;
@@ -23,9 +25,13 @@ void AntLoop(World& world, RandomSource& random, TickDrawing* drawing) {
       Ant& ant = nest.Ants[i];
       // An attacked ant shows red until it has been drawn once.
       if (world.ShowAnts != 0) ant.Colour = nest.Colour;
-      if (ant.Vitality > 0.0 && world.Running) AntStep(world, random, k, i);
+      if (ant.Vitality > 0.0 && world.Running) {
+        AntStep(world, random, k, i);
+        ++stepped;
+      }
     }
   }
+  return stepped;
 }
 
 }  // namespace
@@ -48,7 +54,9 @@ void Tick(World& world, RandomSource& random, const TickHooks& hooks) {
     drawing->DrawNests(world);
     drawing->DrawFood(world);
   }
-  AntLoop(world, random, drawing);
+  if (hooks.Probe != nullptr) hooks.Probe->AntLoopStarted();
+  const int stepped = AntLoop(world, random, drawing);
+  if (hooks.Probe != nullptr) hooks.Probe->AntLoopFinished(stepped);
   // Announced once each time the population arrives at the limit: announcing it at
   // every tick would pause a world whose ants never die at every Play for ever.
   if (world.Population != kPopulationPause) {

@@ -42,10 +42,25 @@ class TickNotices {
   virtual void PopulationLimitReached(World& world) { world.Running = !world.Running; }
 };
 
+// Marks around parts of the tick, for measuring them. Called only when given.
+class TickProbe {
+ public:
+  virtual ~TickProbe() = default;
+  // Around the ant loop; `antsStepped` counts the ants that took a step in it (none
+  // while paused).
+  virtual void AntLoopStarted() {}
+  virtual void AntLoopFinished(int /*antsStepped*/) {}
+};
+
 struct TickHooks {
   TickDrawing* Drawing = nullptr;
   HoldActions* Hold = nullptr;
   TickNotices* Notices = nullptr;
+  TickProbe* Probe = nullptr;
+  // Threads the tick may use for the work whose order does not matter. Every count
+  // gives the same world and the same pictures; 1 keeps everything on the caller's
+  // thread.
+  int Threads = 1;
 };
 
 }  // namespace ants
