@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "simulation/contact_rules.h"
 #include "simulation/world.h"
 
 namespace ants {
@@ -45,7 +46,7 @@ void AntBuckets::Build(const World& world, double (*reachOf)(const World&, const
     for (int i = 0; i < nest.AntCount; ++i) {
       const Ant& ant = nest.Ants[i];
       if (!(ant.Vitality > 0.0)) continue;
-      const double term = ant.Size / (i == 0 ? 8.0 : 5.0);
+      const double term = FightReachTerm(ant, i);
       const double bodyX = ant.HeadX - ant.TailX;
       const double bodyY = ant.HeadY - ant.TailY;
       const double body = std::sqrt(bodyX * bodyX + bodyY * bodyY);

@@ -42,7 +42,7 @@ struct BucketAnt {
 
 // What Build measures of the living ants on its way.
 struct AntBounds {
-  double ReachTerm = 0.0;  // the largest Size / 8 (queens) or Size / 5 (workers)
+  double ReachTerm = 0.0;  // the largest FightReachTerm
   double Body = 0.0;       // the longest body, world units
   bool Unbounded = false;  // some size or body is not finite
 };
@@ -159,11 +159,10 @@ struct PhaseIndices {
   std::vector<int> BestEnemy;        // per nest: the first enemy within reach, or -1
   std::vector<int> TouchedNests;     // nests with a BestEnemy set for this attacker
   std::vector<uint32_t> Candidates;  // ant keys near a food source, or attackers
-  // The counts the fights' buckets were built at (-1: none since the last use), and
-  // whether the tick hands those buckets on to this tick's pickups.
+  // The counts the fights' buckets were built at (-1: none since the last use); the
+  // pickups reuse those buckets while the counts still hold.
   int FightNests = -1;
   long FightAnts = -1;
-  bool PickupsReuseFightBuckets = false;
 };
 
 }  // namespace ants

@@ -37,7 +37,7 @@ void HomeRule(World& world, RandomSource& random, int nestIndex, int antIndex, C
               CellNumber ended) {
   Nest& nest = world.Nests[nestIndex];
   Ant& ant = nest.Ants[antIndex];
-  const double mark = -static_cast<double>(world.Settings.NestTraceStrength);
+  const double mark = NestMark(world);
   if (antIndex == 0) {
     world.Grid(ant.CellX, ant.CellY).Odor = mark;
     StampOdorCode(world, random, nestIndex, 0, ant.CellX, ant.CellY);
@@ -83,22 +83,27 @@ bool StepAllowed(const World& world, int nestIndex, int antIndex, CellNumber cur
   const CellScent outward = ScanOutward(world, current.Column, current.Row);
   const CellScent homeward = ScanHomeward(world, current.Column, current.Row);
   const double load = ant.Load;
-  const double mark = -static_cast<double>(world.Settings.NestTraceStrength);
+  const double mark = NestMark(world);
   const double here = grid(current.Column, current.Row).Odor;
   const double there = to.Odor;
   const bool empty = load == 0.0;
   const bool loaded = load > 0.0;
 
-  const bool a = target == current;
-  const bool b = empty && there == outward.Odor;
-  const bool c = empty && here <= 0.0 && outward.Odor <= 0.0;
-  const bool d = empty && there == homeward.Odor && here == outward.Odor;
-  const bool e = loaded && there == mark;
-  const bool f = loaded && there > 0.0 && homeward.Odor == 0.0;
-  const bool g = loaded && here > mark && there == outward.Odor && here == homeward.Odor;
-  const bool h = loaded && homeward.OdorCode == nest.OdorCode &&
-                 (there < 0.0 || homeward.Odor != 0.0) && there == homeward.Odor;
-  return a || b || c || d || e || f || g || h;
+  // An empty ant heads out along the food traces; a loaded one heads home along its
+  // colony's nest trace. Any one of these cases allows the step.
+  const bool staysInItsCell = target == current;
+  const bool onTheOutwardBest = empty && there == outward.Odor;
+  const bool noFoodTraceNear = empty && here <= 0.0 && outward.Odor <= 0.0;
+  const bool downTheFoodGradient = empty && there == homeward.Odor && here == outward.Odor;
+  const bool intoTheNestMark = loaded && there == mark;
+  const bool ontoFoodTraceNoNestTraceNear = loaded && there > 0.0 && homeward.Odor == 0.0;
+  const bool upFromTheWeakestFoodTrace =
+      loaded && here > mark && there == outward.Odor && here == homeward.Odor;
+  const bool homeAlongItsOwnTrace = loaded && homeward.OdorCode == nest.OdorCode &&
+                                    (there < 0.0 || homeward.Odor != 0.0) && there == homeward.Odor;
+  return staysInItsCell || onTheOutwardBest || noFoodTraceNear || downTheFoodGradient ||
+         intoTheNestMark || ontoFoodTraceNoNestTraceNear || upFromTheWeakestFoodTrace ||
+         homeAlongItsOwnTrace;
 }
 
 void AntStep(World& world, RandomSource& random, int nestIndex, int antIndex) {

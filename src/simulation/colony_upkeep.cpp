@@ -2,51 +2,29 @@
 
 #include <cmath>
 
+#include "simulation/contact_rules.h"
 #include "simulation/food_sources.h"
 #include "simulation/indexed_phases.h"
 #include "simulation/numbers.h"
 
 namespace ants {
 
-double SegmentDistance(const Ant& a, const Ant& e) {
-  const double vx = e.HeadX - e.TailX;
-  const double vy = e.HeadY - e.TailY;
-  const double wx = a.HeadX - e.TailX;
-  const double wy = a.HeadY - e.TailY;
-  const double dot = vx * wx + vy * wy;
-  if (dot <= 0.0) return std::sqrt(wx * wx + wy * wy);
-  const double lengthSquared = vx * vx + vy * vy;
-  if (lengthSquared <= dot) {
-    const double hx = a.HeadX - e.HeadX;
-    const double hy = a.HeadY - e.HeadY;
-    return std::sqrt(hx * hx + hy * hy);
-  }
-  const double along = dot / lengthSquared;
-  const double px = a.HeadX - (e.TailX + along * vx);
-  const double py = a.HeadY - (e.TailY + along * vy);
-  return std::sqrt(px * px + py * py);
-}
-
 void Fight(World& world, TerrainCell& cell, int nestIndex, int antIndex) {
   if (cell.AntCount < 3) return;
   const Nest& nest = world.Nests[nestIndex];
   const Ant& attacker = nest.Ants[antIndex];
-  const double attackerReach = attacker.Size / (antIndex == 0 ? 8.0 : 5.0);
+  const double attackerTerm = FightReachTerm(attacker, antIndex);
   for (int m = 0; m < world.NestCount; ++m) {
     Nest& enemyNest = world.Nests[m];
     if (enemyNest.OdorCode == nest.OdorCode) continue;  // itself and friends
     for (int k = 0; k < enemyNest.AntCount; ++k) {
       Ant& enemy = enemyNest.Ants[k];
-      const double reach = (attackerReach + enemy.Size / (k == 0 ? 8.0 : 5.0)) / 2.0;
       if (!(enemy.Vitality > 0.0)) continue;
-      if (!(SegmentDistance(attacker, enemy) * world.RefZoomX <= reach)) continue;
+      if (!WithinFightReach(world, attacker, attackerTerm, enemy, FightReachTerm(enemy, k)))
+        continue;
       // A loaded ant never attacks, but its first enemy within reach still ends the
       // scan of that nest. An attack leaves at least 1; ageing finishes the ant.
-      if (attacker.Load == 0.0) {
-        cell.Odor = Max(1.0, Min(cell.Odor + 1.0, world.Settings.FoodTraceStrength));
-        enemy.Colour = Rgb(255, 0, 0);
-        enemy.Vitality = Max(1.0, enemy.Vitality - nest.Bite);
-      }
+      if (attacker.Load == 0.0) Attack(world, cell, nest, enemy);
       break;
     }
   }

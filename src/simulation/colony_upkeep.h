@@ -15,9 +15,6 @@ void FightPhase(World& world, RandomSource& random);
 // Ant `ant` of nest `nest`, standing in `cell`, against the enemy nests.
 void Fight(World& world, TerrainCell& cell, int nest, int ant);
 
-// World distance from a's head to the segment from e's tail to e's head.
-double SegmentDistance(const Ant& a, const Ant& e);
-
 // Food an ant drops where it dies: added to the cell, at most MaxFood. A load on a
 // cell without a source founds one with seeds 1..8 from one draw (refused once
 // there are 32767 sources: the load is then lost).

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "simulation/contact_rules.h"
 #include "simulation/food_sources.h"
 #include "simulation/indexed_phases.h"
 #include "simulation/numbers.h"
@@ -58,25 +59,6 @@ void TrySeed(World& world, RandomSource& random, int food) {
 }
 
 }  // namespace
-
-void TryPickup(World& world, FoodSource& source, TerrainCell& cell, double centreX, double centreY,
-               const Nest& nest, Ant& ant) {
-  if (!(ant.Vitality > 0.0)) return;
-  const double radius = std::sqrt(source.Amount / kPi);
-  const double offsetX = centreX * world.RefZoomX - world.RefZoomX * ant.HeadX;
-  const double offsetY = centreY * world.RefZoomY - world.RefZoomY * ant.HeadY;
-  const double distance = std::sqrt(offsetX * offsetX + offsetY * offsetY);
-  if (distance <= radius && ant.Load < nest.Bite) {
-    if (source.Amount > nest.Bite) {
-      ant.Load += nest.Bite;
-      source.Amount -= nest.Bite;
-    } else {
-      ant.Load += source.Amount;
-      source.Amount = 0.0;
-    }
-    cell.Food = source.Amount;
-  }
-}
 
 void FoodPhase(World& world, RandomSource& random, HoldActions* hold) {
   const double maxFood = MaxFood(world);

@@ -5,8 +5,7 @@
 #include <limits>
 
 #include "simulation/ant_buckets.h"
-#include "simulation/colony_upkeep.h"
-#include "simulation/food_phase.h"
+#include "simulation/contact_rules.h"
 #include "simulation/numbers.h"
 #include "simulation/world_queries.h"
 
@@ -20,12 +19,6 @@ constexpr double kUnbounded = std::numeric_limits<double>::infinity();
 // the distances in the exact tests can reach an ant the search left out.
 double WithMargin(double radius, double cellSize) {
   return radius * (1.0 + 1e-6) + 1e-6 * cellSize;
-}
-
-// The fight reach of an ant in size units before halving: a queen reaches with an
-// eighth of her size, a worker with a fifth.
-double ReachTerm(const Ant& ant, int index) {
-  return ant.Size / (index == 0 ? 8.0 : 5.0);
 }
 
 // How far from its head an attacker with reach term `term` has to look, world
@@ -92,7 +85,7 @@ void IndexedFightPhase(World& world) {
 
     // The first enemy within reach of every enemy nest: the smallest index among
     // the nearby enemies that pass the exact test of the literal scan.
-    const double attackerTerm = ReachTerm(attacker, i);
+    const double attackerTerm = FightReachTerm(attacker, i);
     const double radius = FightRadius(world, bounds, attackerTerm);
     const auto consider = [&](const BucketAnt& near) {
       if (near.Code == nest.OdorCode) return;  // itself and friends
@@ -104,8 +97,7 @@ void IndexedFightPhase(World& world) {
       // An attack never kills, but the living are tested as the literal scan tests
       // them.
       if (!(enemy.Vitality > 0.0)) return;
-      const double reach = (attackerTerm + ReachTerm(enemy, k)) / 2.0;
-      if (!(SegmentDistance(attacker, enemy) * world.RefZoomX <= reach)) return;
+      if (!WithinFightReach(world, attacker, attackerTerm, enemy, FightReachTerm(enemy, k))) return;
       if (best < 0) index.TouchedNests.push_back(m);
       best = k;
     };
@@ -117,12 +109,7 @@ void IndexedFightPhase(World& world) {
     std::sort(index.TouchedNests.begin(), index.TouchedNests.end());
     for (const int m : index.TouchedNests) {
       int& best = index.BestEnemy[static_cast<std::size_t>(m)];
-      if (attacker.Load == 0.0) {
-        Ant& enemy = world.Nests[m].Ants[best];
-        cell.Odor = Max(1.0, Min(cell.Odor + 1.0, world.Settings.FoodTraceStrength));
-        enemy.Colour = Rgb(255, 0, 0);
-        enemy.Vitality = Max(1.0, enemy.Vitality - nest.Bite);
-      }
+      if (attacker.Load == 0.0) Attack(world, cell, nest, world.Nests[m].Ants[best]);
       best = -1;
     }
     index.TouchedNests.clear();
@@ -131,21 +118,17 @@ void IndexedFightPhase(World& world) {
   index.FightAnts = AntTotal(world);
 }
 
-void HandFightBucketsToPickups(World& world) {
+void BuildPickupIndex(World& world) {
   PhaseIndices& index = world.Indices;
-  index.PickupsReuseFightBuckets =
-      index.FightNests == world.NestCount && index.FightAnts == AntTotal(world);
+  const bool reuse = index.FightNests == world.NestCount && index.FightAnts == AntTotal(world);
   index.FightNests = -1;
   index.FightAnts = -1;
-}
-
-void BuildPickupIndex(World& world) {
-  if (world.Indices.PickupsReuseFightBuckets) return;
-  world.Indices.Buckets.Build(world, PickupRadius);
+  if (!reuse) index.Buckets.Build(world, PickupRadius);
 }
 
 void EndPickups(World& world) {
-  world.Indices.PickupsReuseFightBuckets = false;
+  world.Indices.FightNests = -1;
+  world.Indices.FightAnts = -1;
 }
 
 void IndexedPickup(World& world, int food) {

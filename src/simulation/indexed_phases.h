@@ -13,18 +13,15 @@ namespace ants {
 // The fight phase through the buckets.
 void IndexedFightPhase(World& world);
 
-// The tick calls this between the upkeep and the food phase. Nothing between the
-// fights and the pickups moves an ant; when the upkeep removed no ant and no nest
-// either, the fights' buckets still hold every living ant under the same keys (the
-// dead among them are passed over), and the pickups use them instead of a new build.
-void HandFightBucketsToPickups(World& world);
-
-// Buckets the living ants for the pickups of this tick's food phase, unless the
-// fights' buckets were handed on; ants do not move or revive during the phase, so
-// one build serves every source.
+// Buckets the living ants for the pickups of this tick's food phase; ants do not
+// move or revive during the phase, so one build serves every source. Nothing between
+// the fights and the pickups moves an ant: when the upkeep between them removed no
+// ant and no nest either, the fights' buckets still hold every living ant under the
+// same keys (the dead among them are passed over), and the pickups use them instead
+// of a new build.
 void BuildPickupIndex(World& world);
 
-// The end of the food phase: buckets are handed on for one food phase only.
+// The end of the food phase: the fights' buckets serve one food phase only.
 void EndPickups(World& world);
 
 // The pickups at source `food` through the buckets built by BuildPickupIndex.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "simulation/world_queries.h"
+
 namespace ants {
 
 namespace {
@@ -33,7 +35,7 @@ CellScent ScanOutward(const World& world, int column, int row) {
 CellScent ScanHomeward(const World& world, int column, int row) {
   const TerrainGrid& grid = world.Grid;
   const double centre = grid(column, row).Odor;
-  const double mark = -static_cast<double>(world.Settings.NestTraceStrength);
+  const double mark = NestMark(world);
   CellScent best = ScentOf(grid(column, row));
   CellScent high;
   for (int i = std::max(column - 1, 0); i <= std::min(column + 1, grid.Width()); ++i) {

@@ -4,7 +4,6 @@
 #include "simulation/births.h"
 #include "simulation/colony_upkeep.h"
 #include "simulation/food_phase.h"
-#include "simulation/indexed_phases.h"
 #include "simulation/trace_upkeep.h"
 
 namespace ants {
@@ -46,7 +45,6 @@ void Tick(World& world, RandomSource& random, const TickHooks& hooks) {
     hooks.Hold->RemoveAntsBrush(world);
   if (world.Running) FightPhase(world, random);
   if (world.Running) UpkeepPhase(world, random);
-  if (world.Running) HandFightBucketsToPickups(world);
   FoodPhase(world, random, hooks.Hold);
   CellPass(world, drawing);
   if (drawing != nullptr) {

@@ -2,13 +2,15 @@
 
 #include <cmath>
 
+#include "simulation/world_queries.h"
+
 namespace ants {
 
 void LayTrail(World& world, RandomSource& random, int nest, int ant, CellNumber current,
               CellNumber reached) {
   TerrainGrid& grid = world.Grid;
   const double load = world.Nests[nest].Ants[ant].Load;
-  const double mark = -static_cast<double>(world.Settings.NestTraceStrength);
+  const double mark = NestMark(world);
   const bool reachedWritable = grid.IsInterior(reached.Column, reached.Row);
 
   TerrainCell& from = grid(current.Column, current.Row);

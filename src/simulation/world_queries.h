@@ -33,7 +33,8 @@ bool CellHasObject(const World& world, std::string_view name, int column, int ro
 // Is a plaster brick on the cell? Cells outside the array count as walls.
 inline bool IsBrickCell(const World& world, int column, int row) {
   if (!world.Grid.InArray(column, row)) return true;
-  return world.Grid(column, row).ObjectCount > 0 && CellHasObject(world, kPlasterBrick, column, row);
+  return world.Grid(column, row).ObjectCount > 0 &&
+         CellHasObject(world, kPlasterBrick, column, row);
 }
 
 // Does some nest stand on this cell?
@@ -41,6 +42,12 @@ bool NestAtCell(const World& world, int column, int row);
 
 // Re-seeds the source, then draws `length` characters "0"/"1".
 OdorCodeValue RandomOdorCode(RandomSource& random, int length);
+
+// The odour a nest leaves on its own cell and on the cell of an ant that arrives
+// home: the strongest nest trace there is.
+inline double NestMark(const World& world) {
+  return -static_cast<double>(world.Settings.NestTraceStrength);
+}
 
 // World position of the centre of a cell.
 inline double CellCentre(const World& world, int cellNumber) {

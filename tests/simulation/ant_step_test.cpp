@@ -71,7 +71,7 @@ void Paint(World& world, const Neighbourhood& odours) {
   world.Grid(4, 3).Odor = odours.east;
 }
 
-TEST(MoveRule, OdourCasesAtoH) {
+TEST(MoveRule, OdourCasesAllowAStep) {
   struct Case {
     const char* name;
     double load;
@@ -81,26 +81,43 @@ TEST(MoveRule, OdourCasesAtoH) {
     bool allowed;
   };
   const Case cases[] = {
-      {"a: the head stays in its cell", 0, {10, 50, 0, 0, 0}, {3, 3}, "", true},
+      {"stays in its cell", 0, {10, 50, 0, 0, 0}, {3, 3}, "", true},
       {"the same odours one cell on", 0, {10, 50, 0, 0, 0}, {4, 3}, "", false},
-      {"b: the target is the outward best", 0, {10, 0, 0, 0, 50}, {4, 3}, "", true},
-      {"c: no food trace anywhere", 0, {-5, -4, 0, 0, -3}, {4, 3}, "", true},
-      {"c fails beside a food trace", 0, {-5, -4, 7, 0, -3}, {4, 3}, "", false},
-      {"d: down the food gradient", 0, {20, 0, 0, 0, 15}, {4, 3}, "", true},
-      {"d fails beside a stronger trace", 0, {20, 25, 0, 0, 15}, {4, 3}, "", false},
-      {"e: a loaded ant enters a nest mark", 100, {-100, 0, 0, 0, kMark}, {4, 3}, "", true},
-      {"e fails one short of the mark", 100, {-100, 0, 0, 0, kMark + 1}, {4, 3}, "", false},
-      {"f: food trace and no nest trace near", 100, {0, 0, 0, 0, 30}, {4, 3}, "", true},
-      {"f fails beside a nest trace", 100, {0, 0, -40, 0, 30}, {4, 3}, "", false},
-      {"g: up from the weakest food trace", 100, {50, 0, 0, 0, 60}, {4, 3}, "", true},
-      {"g fails on a nest mark", 100, {kMark, 0, 0, 0, 60}, {4, 3}, "", false},
-      {"h: home along the own nest trace",
+      {"on the outward best", 0, {10, 0, 0, 0, 50}, {4, 3}, "", true},
+      {"no food trace near", 0, {-5, -4, 0, 0, -3}, {4, 3}, "", true},
+      // Bare ground under the ant still counts as no food trace.
+      {"no food trace near, standing on bare ground", 0, {0, -4, 0, 0, -3}, {4, 3}, "", true},
+      {"no food trace near fails beside a food trace", 0, {-5, -4, 7, 0, -3}, {4, 3}, "", false},
+      {"down the food gradient", 0, {20, 0, 0, 0, 15}, {4, 3}, "", true},
+      {"down the food gradient fails beside a stronger trace",
+       0,
+       {20, 25, 0, 0, 15},
+       {4, 3},
+       "",
+       false},
+      {"into the nest mark", 100, {-100, 0, 0, 0, kMark}, {4, 3}, "", true},
+      {"into the nest mark fails one short of the mark",
        100,
        {-100, 0, 0, 0, kMark + 1},
        {4, 3},
+       "",
+       false},
+      {"onto a food trace, no nest trace near", 100, {0, 0, 0, 0, 30}, {4, 3}, "", true},
+      {"onto a food trace fails beside a nest trace", 100, {0, 0, -40, 0, 30}, {4, 3}, "", false},
+      {"up from the weakest food trace", 100, {50, 0, 0, 0, 60}, {4, 3}, "", true},
+      {"up from the weakest food trace fails on a nest mark",
+       100,
+       {kMark, 0, 0, 0, 60},
+       {4, 3},
+       "",
+       false},
+      {"home along its own trace", 100, {-100, 0, 0, 0, kMark + 1}, {4, 3}, kNestCode, true},
+      {"home along its own trace, weaker cell",
+       100,
+       {-200, 0, 0, 0, -230},
+       {4, 3},
        kNestCode,
        true},
-      {"h: along the own trace, weaker cell", 100, {-200, 0, 0, 0, -230}, {4, 3}, kNestCode, true},
   };
   for (const Case& c : cases) {
     StepWorld step = MakeStepWorld(1000, 1000);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "simulation/contact_rules.h"
 #include "simulation/food_phase.h"
 #include "simulation/food_sources.h"
 #include "simulation/numbers.h"
