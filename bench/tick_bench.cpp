@@ -188,6 +188,47 @@ struct DrawnViews {
   }
 };
 
+// One run of the window on `run` itself, its times added to `stats`.
+void RunWindow(Run& run, const ScenarioSetup& setup, DrawnViews* views, int threads, bool paused,
+               WindowStats& stats) {
+  PauseCounter notices;
+  AntLoopTimer antLoop;
+  TickHooks hooks;
+  hooks.Notices = &notices;
+  hooks.Probe = &antLoop;
+  hooks.Threads = threads;
+  NullCanvas unusedTerrain;
+  Viewport viewport(run.State, views != nullptr ? static_cast<Canvas&>(views->Terrain)
+                                                : static_cast<Canvas&>(unusedTerrain));
+  std::unique_ptr<TerrainPainter> painter;
+  if (views != nullptr) {
+    views->Prepare(run.State);
+    viewport.SetScrollRanges();
+    viewport.ScrollToPoint(run.State.MapScaleWidth / 2.0, run.State.MapScaleHeight / 2.0);
+    viewport.ScrollHorizontally();
+    viewport.ScrollVertically();
+    painter = std::make_unique<TerrainPainter>(views->Terrain, views->Minimap, viewport);
+    painter->SetPanelVisible(true);
+    hooks.Drawing = painter.get();
+  }
+  for (int tick = 0; tick < setup.WindowTicks; ++tick) {
+    stats.MinAnts = std::min<int>(stats.MinAnts, run.State.Population);
+    stats.MaxAnts = std::max<int>(stats.MaxAnts, run.State.Population);
+    const Clock::time_point begin = Clock::now();
+    const double threadBegin = ThreadMilliseconds();
+    TickOnce(run, hooks, paused);
+    if (views != nullptr) {
+      // What the window shows at the end of the tick: the finished images.
+      views->Terrain.Image();
+      views->Minimap.Image();
+    }
+    stats.TickMs.push_back(ThreadMilliseconds() - threadBegin);
+    stats.TickWallMs.push_back(Milliseconds(Clock::now() - begin));
+  }
+  stats.Pauses += notices.Pauses;
+  stats.AntStepNs.insert(stats.AntStepNs.end(), antLoop.NsPerAnt.begin(), antLoop.NsPerAnt.end());
+}
+
 // Runs the window `setup.Repeats` times from `start` with `threads` threads, timing
 // each tick: simulation only when `views` is null (no drawing; the cell pass still
 // keeps the traces), otherwise drawn into the Qt canvases. A paused window draws the
@@ -199,44 +240,24 @@ WindowStats MeasureWindow(const Run& start, const ScenarioSetup& setup, DrawnVie
   stats.TickWallMs.reserve(stats.TickMs.capacity());
   for (int repeat = 0; repeat < setup.Repeats; ++repeat) {
     Run run = start;
-    PauseCounter notices;
-    AntLoopTimer antLoop;
-    TickHooks hooks;
-    hooks.Notices = &notices;
-    hooks.Probe = &antLoop;
-    hooks.Threads = threads;
-    NullCanvas unusedTerrain;
-    Viewport viewport(run.State, views != nullptr ? static_cast<Canvas&>(views->Terrain)
-                                                  : static_cast<Canvas&>(unusedTerrain));
-    std::unique_ptr<TerrainPainter> painter;
-    if (views != nullptr) {
-      views->Prepare(run.State);
-      viewport.SetScrollRanges();
-      viewport.ScrollToPoint(run.State.MapScaleWidth / 2.0, run.State.MapScaleHeight / 2.0);
-      viewport.ScrollHorizontally();
-      viewport.ScrollVertically();
-      painter = std::make_unique<TerrainPainter>(views->Terrain, views->Minimap, viewport);
-      painter->SetPanelVisible(true);
-      hooks.Drawing = painter.get();
-    }
-    for (int tick = 0; tick < setup.WindowTicks; ++tick) {
-      stats.MinAnts = std::min<int>(stats.MinAnts, run.State.Population);
-      stats.MaxAnts = std::max<int>(stats.MaxAnts, run.State.Population);
-      const Clock::time_point begin = Clock::now();
-      const double threadBegin = ThreadMilliseconds();
-      TickOnce(run, hooks, paused);
-      if (views != nullptr) {
-        // What the window shows at the end of the tick: the finished images.
-        views->Terrain.Image();
-        views->Minimap.Image();
-      }
-      stats.TickMs.push_back(ThreadMilliseconds() - threadBegin);
-      stats.TickWallMs.push_back(Milliseconds(Clock::now() - begin));
-    }
-    stats.Pauses += notices.Pauses;
-    stats.AntStepNs.insert(stats.AntStepNs.end(), antLoop.NsPerAnt.begin(), antLoop.NsPerAnt.end());
+    RunWindow(run, setup, views, threads, paused, stats);
   }
   return stats;
+}
+
+// What one world of the scenario holds resident, running and drawn, in megabytes.
+// The timed parts keep a copy of the starting state beside the world they run, so
+// the peak is started afresh once only `run` is left, and the window is run once
+// more on it, drawn. Where the peak cannot be reset, the whole run's peak stands.
+double FootprintMegabytes(Run& run, const ScenarioSetup& setup, int threads) {
+  {
+    std::ofstream reset("/proc/self/clear_refs");
+    reset << '5';
+  }
+  WindowStats unused;
+  DrawnViews views;
+  RunWindow(run, setup, &views, threads, false, unused);
+  return PeakResidentMegabytes();
 }
 
 // The fight and food phases of one tick, timed, in the tick's order (upkeep between
@@ -317,6 +338,7 @@ void RunScenario(const ScenarioSetup& setup, const Options& options, int threads
   }
   const double ratio = options.SkipLiteral ? 0.0 : LiteralOverIndexed(start, setup);
   const int attacks = AttacksInOneTick(start);
+  const double footprint = FootprintMegabytes(start, setup, threads);
 
   std::printf(
       "{\"scenario\":\"%s\",\"grid\":%d,\"ants\":%d,\"threads\":%d,\"clock\":\"%s\","
@@ -330,7 +352,7 @@ void RunScenario(const ScenarioSetup& setup, const Options& options, int threads
       setup.Name.c_str(), setup.Grid, static_cast<int>(start.State.Population), threads,
       threads == 1 ? "thread" : "wall", setup.WindowTicks, TickFigure(simulated, threads),
       TickFigure(drawn, threads), TickFigure(pausedDrawn, threads), Median(simulated.AntStepNs),
-      ratio, PeakResidentMegabytes(), std::min(simulated.MinAnts, drawn.MinAnts),
+      ratio, footprint, std::min(simulated.MinAnts, drawn.MinAnts),
       std::max(simulated.MaxAnts, drawn.MaxAnts), setup.Repeats, setup.WarmupTicks,
       simulated.Pauses + drawn.Pauses, attacks, static_cast<int>(start.State.FoodCount),
       Median(simulated.TickWallMs), Median(drawn.TickWallMs), Median(pausedDrawn.TickWallMs));
