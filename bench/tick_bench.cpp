@@ -38,6 +38,7 @@
 #include "simulation/food_phase.h"
 #include "simulation/random_source.h"
 #include "simulation/tick.h"
+#include "simulation/vector_state.h"
 #include "simulation/world_creation.h"
 #include "views/drawing_passes.h"
 #include "views/null_canvas.h"
@@ -156,6 +157,7 @@ struct WindowStats {
   int MinAnts = 1 << 30;
   int MaxAnts = 0;
   int Pauses = 0;
+  int DirtyHooks = 0;  // from UpperStateProbe, on one more tick after the window
 };
 
 // One tick, running unless `paused`: Play is pressed again after a pause.
@@ -186,6 +188,57 @@ struct DrawnViews {
     Terrain.SetFillStyle(FillStyle::Solid);
     Minimap.SetFillStyle(FillStyle::Solid);
   }
+};
+
+// Forwards every drawing pass and counts those entered with the vector registers'
+// upper halves in use: the simulation's code just before ran with them so, and an
+// in-use state makes each of its plain SSE instructions wait on a merge. The tick
+// clears the state after each call into Qt; a count above 0 shows a call it missed.
+class UpperStateProbe final : public TickDrawing {
+ public:
+  explicit UpperStateProbe(TickDrawing& drawing) : drawing_(drawing) {}
+  void ClearViews(const World& world) override {
+    Enter();
+    drawing_.ClearViews(world);
+  }
+  void DrawCell(const World& world, int column, int row) override {
+    Enter();
+    drawing_.DrawCell(world, column, row);
+  }
+  void DrawBricks(const World& world) override {
+    Enter();
+    drawing_.DrawBricks(world);
+  }
+  void DrawNests(const World& world) override {
+    Enter();
+    drawing_.DrawNests(world);
+  }
+  void DrawFood(const World& world) override {
+    Enter();
+    drawing_.DrawFood(world);
+  }
+  void DrawAnt(const World& world, int nest, int ant) override {
+    Enter();
+    drawing_.DrawAnt(world, nest, ant);
+  }
+  void DrawFrames(const World& world) override {
+    Enter();
+    drawing_.DrawFrames(world);
+  }
+  void DrawStatus(const World& world) override {
+    Enter();
+    drawing_.DrawStatus(world);
+  }
+
+  int Dirty = 0;  // -1 where the processor cannot tell
+
+ private:
+  void Enter() {
+    const UpperVectorState state = CurrentUpperVectorState();
+    if (state == UpperVectorState::Unknown) Dirty = -1;
+    if (state == UpperVectorState::InUse && Dirty >= 0) ++Dirty;
+  }
+  TickDrawing& drawing_;
 };
 
 // One run of the window on `run` itself, its times added to `stats`.
@@ -227,6 +280,13 @@ void RunWindow(Run& run, const ScenarioSetup& setup, DrawnViews* views, int thre
   }
   stats.Pauses += notices.Pauses;
   stats.AntStepNs.insert(stats.AntStepNs.end(), antLoop.NsPerAnt.begin(), antLoop.NsPerAnt.end());
+  if (painter != nullptr) {
+    UpperStateProbe probe(*painter);
+    hooks.Drawing = &probe;
+    hooks.Probe = nullptr;
+    TickOnce(run, hooks, paused);
+    stats.DirtyHooks = std::max(stats.DirtyHooks, probe.Dirty);
+  }
 }
 
 // Runs the window `setup.Repeats` times from `start` with `threads` threads, timing
@@ -348,14 +408,15 @@ void RunScenario(const ScenarioSetup& setup, const Options& options, int threads
       "\"ants_min\":%d,\"ants_max\":%d,\"repeats\":%d,\"warmup_ticks\":%d,"
       "\"pauses_at_2000\":%d,\"attacks_at_start\":%d,\"food_sources\":%d,"
       "\"sim_wall_ms_per_tick\":%.3f,\"drawn_wall_ms_per_tick\":%.3f,"
-      "\"paused_drawn_wall_ms_per_tick\":%.3f}\n",
+      "\"paused_drawn_wall_ms_per_tick\":%.3f,\"upper_state_dirty_hooks\":%d}\n",
       setup.Name.c_str(), setup.Grid, static_cast<int>(start.State.Population), threads,
       threads == 1 ? "thread" : "wall", setup.WindowTicks, TickFigure(simulated, threads),
       TickFigure(drawn, threads), TickFigure(pausedDrawn, threads), Median(simulated.AntStepNs),
       ratio, footprint, std::min(simulated.MinAnts, drawn.MinAnts),
       std::max(simulated.MaxAnts, drawn.MaxAnts), setup.Repeats, setup.WarmupTicks,
       simulated.Pauses + drawn.Pauses, attacks, static_cast<int>(start.State.FoodCount),
-      Median(simulated.TickWallMs), Median(drawn.TickWallMs), Median(pausedDrawn.TickWallMs));
+      Median(simulated.TickWallMs), Median(drawn.TickWallMs), Median(pausedDrawn.TickWallMs),
+      std::max(drawn.DirtyHooks, pausedDrawn.DirtyHooks));
 }
 
 // A new world on the largest grid the New command accepts, 2048 x 2048.

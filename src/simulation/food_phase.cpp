@@ -6,6 +6,7 @@
 #include "simulation/food_sources.h"
 #include "simulation/indexed_phases.h"
 #include "simulation/numbers.h"
+#include "simulation/vector_state.h"
 #include "simulation/world_queries.h"
 
 namespace ants {
@@ -68,8 +69,10 @@ void FoodPhase(World& world, RandomSource& random, HoldActions* hold) {
   if (world.Running && !world.LiteralPhases && world.FoodCount > 0) BuildPickupIndex(world);
   int food = 0;
   while (food <= world.FoodCount - 1) {
-    if (world.Tool == Tool::Food && world.MouseHeld && hold != nullptr)
+    if (world.Tool == Tool::Food && world.MouseHeld && hold != nullptr) {
       hold->FoodBrush(world, food);
+      ClearUpperVectorState();
+    }
     if (food > world.FoodCount - 1) break;  // the brush may have taken sources away
     const int column = world.Foods[food].CellX;
     const int row = world.Foods[food].CellY;

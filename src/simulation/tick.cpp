@@ -5,6 +5,7 @@
 #include "simulation/colony_upkeep.h"
 #include "simulation/food_phase.h"
 #include "simulation/trace_upkeep.h"
+#include "simulation/vector_state.h"
 
 namespace ants {
 
@@ -19,7 +20,10 @@ int AntLoop(World& world, RandomSource& random, TickDrawing* drawing) {
   for (int k = 0; k < nestCount; ++k) {
     const int antCount = world.Nests[k].AntCount;
     for (int i = 0; i < antCount; ++i) {
-      if (drawing != nullptr) drawing->DrawAnt(world, k, i);
+      if (drawing != nullptr) {
+        drawing->DrawAnt(world, k, i);
+        ClearUpperVectorState();
+      }
       Nest& nest = world.Nests[k];
       Ant& ant = nest.Ants[i];
       // An attacked ant shows red until it has been drawn once.
@@ -39,18 +43,29 @@ void Tick(World& world, RandomSource& random, const TickHooks& hooks) {
   if (!world.TimerEnabled || world.Grid.Empty()) return;
   TickDrawing* drawing = hooks.Drawing;
 
+  // Whatever ran before the tick, and every hook, may leave the vector registers'
+  // upper halves in use (Qt does); the tick's own code runs with them clear.
+  ClearUpperVectorState();
   random.Reseed();
-  if (drawing != nullptr) drawing->ClearViews(world);
-  if (world.Tool == Tool::RemoveAnts && world.MouseHeld && hooks.Hold != nullptr)
+  if (drawing != nullptr) {
+    drawing->ClearViews(world);
+    ClearUpperVectorState();
+  }
+  if (world.Tool == Tool::RemoveAnts && world.MouseHeld && hooks.Hold != nullptr) {
     hooks.Hold->RemoveAntsBrush(world);
+    ClearUpperVectorState();
+  }
   if (world.Running) FightPhase(world, random);
   if (world.Running) UpkeepPhase(world, random);
   FoodPhase(world, random, hooks.Hold);
   CellPass(world, drawing);
   if (drawing != nullptr) {
     drawing->DrawBricks(world);
+    ClearUpperVectorState();
     drawing->DrawNests(world);
+    ClearUpperVectorState();
     drawing->DrawFood(world);
+    ClearUpperVectorState();
   }
   if (hooks.Probe != nullptr) hooks.Probe->AntLoopStarted();
   const int stepped = AntLoop(world, random, drawing);
@@ -63,11 +78,15 @@ void Tick(World& world, RandomSource& random, const TickHooks& hooks) {
     world.PopulationPauseNoticed = true;
     if (hooks.Notices != nullptr) {
       hooks.Notices->PopulationLimitReached(world);
+      ClearUpperVectorState();
     } else {
       world.Running = !world.Running;
     }
   }
-  if (drawing != nullptr) drawing->DrawFrames(world);
+  if (drawing != nullptr) {
+    drawing->DrawFrames(world);
+    ClearUpperVectorState();
+  }
   if (world.Running) BirthPhase(world, random);
   if (drawing != nullptr) drawing->DrawStatus(world);
 }

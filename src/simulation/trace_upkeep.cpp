@@ -1,6 +1,7 @@
 #include "simulation/trace_upkeep.h"
 
 #include "simulation/numbers.h"
+#include "simulation/vector_state.h"
 #include "simulation/world_queries.h"
 
 namespace ants {
@@ -33,7 +34,10 @@ void CellPass(World& world, TickDrawing* drawing) {
         if (cell.Odor > foodStrength) cell.Odor = foodStrength;
         if (cell.Odor < -nestStrength) cell.Odor = -nestStrength;
         cell.OdorColour = OdorColourOf(cell.Odor, foodStrength, nestStrength);
-        if (drawing != nullptr) drawing->DrawCell(world, column, row);
+        if (drawing != nullptr) {
+          drawing->DrawCell(world, column, row);
+          ClearUpperVectorState();
+        }
         // Fading moves by whole units, so a trace of 0.5 swings to -0.5 and back.
         if (world.Running) {
           if (cell.Odor > 0.0) {
