@@ -1,6 +1,8 @@
 # Builds the Debian package into a scratch folder and checks what apt will see of it: the
-# library dependencies found by dpkg-shlibdeps and the files it puts under /usr.
-#   cmake -D BUILD_DIR=... -D OUTPUT_DIR=... -D APP_ID=... -D CPACK=cpack -P check_debian_package.cmake
+# library dependencies found by dpkg-shlibdeps, the files it puts under /usr, and what
+# lintian says of it.
+#   cmake -D BUILD_DIR=... -D OUTPUT_DIR=... -D APP_ID=... -D CPACK=cpack -D LINTIAN=lintian
+#         -P check_debian_package.cmake
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${OUTPUT_DIR})
 execute_process(COMMAND ${CPACK} --config ${BUILD_DIR}/CPackConfig.cmake -B ${OUTPUT_DIR}
@@ -38,7 +40,11 @@ foreach(path
     ./usr/share/applications/${APP_ID}.desktop
     ./usr/share/metainfo/${APP_ID}.metainfo.xml
     ./usr/share/icons/hicolor/scalable/apps/${APP_ID}.svg
-    ./usr/share/icons/hicolor/48x48/apps/${APP_ID}.png)
+    ./usr/share/icons/hicolor/48x48/apps/${APP_ID}.png
+    ./usr/share/man/man1/velloran-simulator.1.gz
+    ./usr/share/doc/velloran-simulator/changelog.gz
+    ./usr/share/doc/velloran-simulator/copyright
+    ./usr/share/lintian/overrides/velloran-simulator)
   string(FIND "${contents}" " ${path}\n" found)
   if(found EQUAL -1)
     list(APPEND failures "package lacks ${path}")
@@ -51,6 +57,18 @@ foreach(entry IN LISTS entries)
     list(APPEND failures "package installs outside /usr:${entry}")
   endif()
 endforeach()
+
+# Every tag lintian shows fails, down to the pedantic ones: the maintainer's address, the
+# changelog, the copyright file, the manual pages and the hardening flags stay mended. The
+# package's own overrides keep two captions' spelling.
+execute_process(COMMAND ${LINTIAN} --pedantic --display-info --fail-on error,warning,info,pedantic
+                        ${packages}
+                RESULT_VARIABLE lintian_result OUTPUT_VARIABLE lintian_output
+                ERROR_VARIABLE lintian_errors)
+if(NOT lintian_result EQUAL 0)
+  string(STRIP "${lintian_output}${lintian_errors}" lintian_output)
+  list(APPEND failures "lintian (exit ${lintian_result}):\n${lintian_output}")
+endif()
 
 if(failures)
   list(JOIN failures "\n  " report)

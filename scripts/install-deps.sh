@@ -11,6 +11,7 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth x11-apps xdotool
   desktop-file-utils appstream dpkg-dev file librsvg2-bin imagemagick x11-utils
+  lintian help2man
 )
 
 missing=()
