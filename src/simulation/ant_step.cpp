@@ -80,30 +80,36 @@ bool StepAllowed(const World& world, int nestIndex, int antIndex, CellNumber cur
     return false;
   }
 
-  const CellScent outward = ScanOutward(world, current.Column, current.Row);
-  const CellScent homeward = ScanHomeward(world, current.Column, current.Row);
+  // An empty ant heads out along the food traces; a loaded one heads home along its
+  // colony's nest trace. Any one of the cases below allows the step. They are tried
+  // in an order that leaves a scan of the neighbourhood out whenever a case without
+  // it decides: the scans only read the grid, so skipping one changes nothing.
+  if (target == current) return true;  // it stays in its cell
   const double load = ant.Load;
-  const double mark = NestMark(world);
   const double here = grid(current.Column, current.Row).Odor;
   const double there = to.Odor;
-  const bool empty = load == 0.0;
-  const bool loaded = load > 0.0;
-
-  // An empty ant heads out along the food traces; a loaded one heads home along its
-  // colony's nest trace. Any one of these cases allows the step.
-  const bool staysInItsCell = target == current;
-  const bool onTheOutwardBest = empty && there == outward.Odor;
-  const bool noFoodTraceNear = empty && here <= 0.0 && outward.Odor <= 0.0;
-  const bool downTheFoodGradient = empty && there == homeward.Odor && here == outward.Odor;
-  const bool intoTheNestMark = loaded && there == mark;
-  const bool ontoFoodTraceNoNestTraceNear = loaded && there > 0.0 && homeward.Odor == 0.0;
-  const bool upFromTheWeakestFoodTrace =
-      loaded && here > mark && there == outward.Odor && here == homeward.Odor;
-  const bool homeAlongItsOwnTrace = loaded && homeward.OdorCode == nest.OdorCode &&
+  if (load == 0.0) {
+    const CellScent outward = ScanOutward(world, current.Column, current.Row);
+    const bool onTheOutwardBest = there == outward.Odor;
+    const bool noFoodTraceNear = here <= 0.0 && outward.Odor <= 0.0;
+    if (onTheOutwardBest || noFoodTraceNear) return true;
+    if (!(here == outward.Odor)) return false;
+    const bool downTheFoodGradient = there == ScanHomeward(world, current.Column, current.Row).Odor;
+    return downTheFoodGradient;
+  }
+  if (!(load > 0.0)) return false;
+  const double mark = NestMark(world);
+  const bool intoTheNestMark = there == mark;
+  if (intoTheNestMark) return true;
+  const CellScent homeward = ScanHomeward(world, current.Column, current.Row);
+  const bool ontoFoodTraceNoNestTraceNear = there > 0.0 && homeward.Odor == 0.0;
+  const bool homeAlongItsOwnTrace = homeward.OdorCode == nest.OdorCode &&
                                     (there < 0.0 || homeward.Odor != 0.0) && there == homeward.Odor;
-  return staysInItsCell || onTheOutwardBest || noFoodTraceNear || downTheFoodGradient ||
-         intoTheNestMark || ontoFoodTraceNoNestTraceNear || upFromTheWeakestFoodTrace ||
-         homeAlongItsOwnTrace;
+  if (ontoFoodTraceNoNestTraceNear || homeAlongItsOwnTrace) return true;
+  if (!(here > mark && here == homeward.Odor)) return false;
+  const bool upFromTheWeakestFoodTrace =
+      there == ScanOutward(world, current.Column, current.Row).Odor;
+  return upFromTheWeakestFoodTrace;
 }
 
 void AntStep(World& world, RandomSource& random, int nestIndex, int antIndex) {

@@ -129,6 +129,72 @@ TEST(MoveRule, OdourCasesAllowAStep) {
   }
 }
 
+// Every case of the move rule evaluated, both scans made: what the rule decides when
+// nothing is left out.
+bool EveryCaseAllows(const World& world, int nestIndex, int antIndex, CellNumber current,
+                     CellNumber target) {
+  const Nest& nest = world.Nests[nestIndex];
+  const CellScent outward = ScanOutward(world, current.Column, current.Row);
+  const CellScent homeward = ScanHomeward(world, current.Column, current.Row);
+  const double load = nest.Ants[antIndex].Load;
+  const double here = world.Grid(current.Column, current.Row).Odor;
+  const double there = world.Grid(target.Column, target.Row).Odor;
+  const bool empty = load == 0.0;
+  const bool loaded = load > 0.0;
+  return target == current || (empty && there == outward.Odor) ||
+         (empty && here <= 0.0 && outward.Odor <= 0.0) ||
+         (empty && there == homeward.Odor && here == outward.Odor) || (loaded && there == kMark) ||
+         (loaded && there > 0.0 && homeward.Odor == 0.0) ||
+         (loaded && here > kMark && there == outward.Odor && here == homeward.Odor) ||
+         (loaded && homeward.OdorCode == nest.OdorCode && (there < 0.0 || homeward.Odor != 0.0) &&
+          there == homeward.Odor);
+}
+
+// The rule tries its cases in an order that skips a scan where it can; on every
+// neighbourhood of a few odours (ties, marks, both signs), both codes and every load
+// it decides as the full evaluation does.
+TEST(MoveRule, DecidesAsEveryCaseEvaluatedInFull) {
+  const double odours[] = {kMark, -100.0, -1.0, 0.0, 1.0, 20.0};
+  const double loads[] = {0.0, 100.0, -1.0};
+  const CellNumber targets[] = {{3, 3}, {2, 3}, {3, 2}, {3, 4}, {4, 3}};
+  const CellNumber cells[] = {{3, 3}, {2, 3}, {3, 2}, {3, 4}, {4, 3}};
+  StepWorld step = MakeStepWorld(1000, 1000);
+  int mismatches = 0;
+  int allowed = 0;
+  int checked = 0;
+  for (int pattern = 0; pattern < 6 * 6 * 6 * 6 * 6; ++pattern) {
+    int rest = pattern;
+    for (const CellNumber cell : cells) {
+      step.world.Grid(cell.Column, cell.Row).Odor = odours[rest % 6];
+      rest /= 6;
+    }
+    for (const bool ownCodes : {true, false}) {
+      for (int c = 0; c < 5; ++c) {
+        // Own codes everywhere, or the neighbours alternating with no colony.
+        step.world.Grid(cells[c].Column, cells[c].Row).OdorCode =
+            ownCodes || c % 2 == 0 ? OdorCodeValue::FromText(kNestCode) : OdorCodeValue::NoColony();
+      }
+      for (const double load : loads) {
+        WorkerOf(step).Load = load;
+        for (const CellNumber target : targets) {
+          const bool expected = EveryCaseAllows(step.world, step.nest, step.worker, {3, 3}, target);
+          const bool actual = StepAllowed(step.world, step.nest, step.worker, {3, 3}, target);
+          ++checked;
+          allowed += actual;
+          if (actual != expected && ++mismatches <= 5) {
+            ADD_FAILURE() << "pattern " << pattern << " load " << load << " target "
+                          << target.Column << "," << target.Row << ": " << actual;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+  // Both answers occur often, so the comparison means something.
+  EXPECT_GT(allowed, checked / 10);
+  EXPECT_LT(allowed, checked - checked / 10);
+}
+
 TEST(MoveRule, WallsCrowdingDiagonalsAndForeignCodesRefuseAStep) {
   struct Case {
     const char* name;
