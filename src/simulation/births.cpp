@@ -25,11 +25,11 @@ void BearWorker(World& world, RandomSource& random, Nest& nest) {
   ant.TailY = nest.Y;
   ant.Size = nest.WorkerLength;
   const double r = random.Next();
-  ant.Vitality = std::floor(kPi * ant.Size * ant.Size * (0.1 * r + 0.9));
+  ant.Vitality = std::floor((kPi * (ant.Size * ant.Size)) * (0.1 * r + 0.9));
   const double length = nest.WorkerLength / world.RefZoomX;
   const double s1 = SideOf(random.Next());
   const double r2 = random.Next();
-  ant.HeadX = ant.TailX + s1 * r2 * length;
+  ant.HeadX = ant.TailX + ((s1 * r2) * nest.WorkerLength) / world.RefZoomX;
   const double s3 = SideOf(random.Next());
   const double offsetX = ant.HeadX - ant.TailX;
   // Rounding can make length^2 - offset^2 slightly negative: that takes 0, not NaN.

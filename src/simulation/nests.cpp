@@ -11,7 +11,9 @@ namespace ants {
 namespace {
 
 // -1 below one half, +1 otherwise: the side a random offset goes to.
-double SideOf(double draw) { return draw < 0.5 ? -1.0 : 1.0; }
+double SideOf(double draw) {
+  return draw < 0.5 ? -1.0 : 1.0;
+}
 
 // Places the far end of an ant on the circle of radius `length` around (x, y).
 // Rounding can make length^2 - dx^2 slightly negative: that takes 0, not NaN.
@@ -48,7 +50,8 @@ NestFounding AddNest(World& world, RandomSource& random) {
   nest.Colour = world.Settings.AntColour;
   nest.AntCount = static_cast<int16_t>(antsPerNest);
   nest.AntArea = world.AntArea;
-  nest.Bite = kPi * (nest.WorkerLength / 4.0) * (nest.WorkerLength / 4.0);
+  const double quarterLength = nest.WorkerLength / 4.0;
+  nest.Bite = kPi * (quarterLength * quarterLength);
   nest.FoodStock = 0.0;
   nest.OdorCode = RandomOdorCode(random, OdorCodeValue::kLength);
   nest.LifeSpan = world.Settings.LifeSpan;

@@ -118,10 +118,11 @@ struct World {
   PhaseIndices Indices;
 };
 
-// The most food one cell or source holds: pi (CellSize / 2 * RefZoomX)^2.
+// The most food one cell or source holds: pi ((CellSize / 2) RefZoomX)^2, the
+// square taken first.
 inline double MaxFood(const World& world) {
-  const double radius = world.CellSize / 2.0 * world.RefZoomX;
-  return kPi * radius * radius;
+  const double radius = (world.CellSize / 2.0) * world.RefZoomX;
+  return kPi * (radius * radius);
 }
 
 // The start-up state of the world part: reference zoom, grid width 30, cell size

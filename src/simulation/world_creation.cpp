@@ -55,7 +55,7 @@ int16_t MiddleCell(int side) {
 void ScatterFood(World& world, RandomSource& random) {
   const float threshold = static_cast<float>(world.FoodThreshold / 100.0);
   const double radius = (world.CellSize / 2.0) * world.ZoomX;
-  const double fullCell = kPi * radius * radius;
+  const double radiusSquared = radius * radius;
   for (int x = 1; x <= world.GridX; ++x) {
     for (int y = 1; y <= world.GridY; ++y) {
       TerrainCell& cell = world.Grid(x, y);
@@ -70,7 +70,8 @@ void ScatterFood(World& world, RandomSource& random) {
       source.CellX = static_cast<int16_t>(x);
       source.CellY = static_cast<int16_t>(y);
       source.Seeds = RoundToInt16(std::floor(8.0 * random.Next()) + 1.0);
-      source.Amount = ((3.0 * random.Next() + 1.0) / 4.0) * fullCell;
+      // Between a quarter and all of a cell: ((3 r + 1) / 4) pi h^2, left to right.
+      source.Amount = (((3.0 * random.Next() + 1.0) / 4.0) * kPi) * radiusSquared;
       cell.Food = source.Amount;
     }
   }

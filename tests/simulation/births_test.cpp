@@ -72,6 +72,28 @@ TEST(BirthPhase, ThreeAndAHalfBitesGiveThreeWorkers) {
   EXPECT_EQ(testing::BreachReport(world), "");
 }
 
+// A newborn's head offset and vitality are the products as written, left to right
+// with the square first: ((s1 r2) length) / zoom and (pi size^2) (0.1 r + 0.9). The
+// draws are ones where another order gives another bit, or another whole vitality.
+TEST(BirthPhase, NewbornsFollowTheWrittenArithmetic) {
+  const double length = 0.1 * kSizeUnitsPerMillimetre;
+  World world = BirthWorld(length);
+  Nest& nest = world.Nests[0];
+  nest.FoodStock = nest.Bite;
+  const double r = 0.40605734668661414;
+  const double r2 = 0.25148;
+  ScriptedRandomSource random({r, 0.9, r2, 0.1});
+  BirthPhase(world, random);
+  ASSERT_EQ(nest.AntCount, 2);
+  const Ant& born = nest.Ants[1];
+  const double headX = nest.X + ((1.0 * r2) * length) / world.RefZoomX;
+  EXPECT_EQ(born.HeadX, headX);
+  EXPECT_NE(headX, nest.X + 1.0 * r2 * (length / world.RefZoomX)) << "no case for the order";
+  const double vitality = std::floor((kPi * (length * length)) * (0.1 * r + 0.9));
+  EXPECT_EQ(born.Vitality, vitality);
+  EXPECT_NE(vitality, std::floor(kPi * length * length * (0.1 * r + 0.9))) << "no case";
+}
+
 TEST(BirthPhase, ExactlyOneBiteGivesOneWorkerAndLeavesNothing) {
   World world = BirthWorld();
   world.Nests[0].FoodStock = world.Nests[0].Bite;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "simulation/numbers.h"
 #include "simulation/world_queries.h"
 #include "support/scripted_random_source.h"
 #include "support/small_world.h"
@@ -89,6 +90,47 @@ TEST(CreateWorld, FirstNestSitsInTheMiddleCell) {
     EXPECT_EQ(world.Nests[0].CellY, c.row) << c.y;
     EXPECT_TRUE(world.Grid.IsInterior(world.Nests[0].CellX, world.Nests[0].CellY));
   }
+}
+
+// The amounts are products evaluated left to right with each square taken first;
+// the cases are ones where another order changes the last bits.
+TEST(WrittenArithmetic, CapacityBiteAndInitialFoodSquareFirst) {
+  for (const char* side : {"30", "100"}) {
+    World world = StartupWorld();
+    world.Settings.FoodRate = 100;
+    world.Settings.AntSizeMM = 0.1;
+    // Every draw 0.3: the odour code, the nest's ants, then each cell's placement,
+    // seeds and amount.
+    testing::ScriptedRandomSource random(std::vector<double>(40000, 0.3));
+    ASSERT_TRUE(CreateWorld(world, Inputs(side, side, "0.1"), random).Created);
+    const double h = (world.CellSize / 2.0) * world.RefZoomX;
+    EXPECT_EQ(MaxFood(world), kPi * (h * h)) << side;
+    EXPECT_NE(MaxFood(world), (kPi * h) * h) << side << ": no case for the order";
+
+    const double quarter = world.Nests[0].WorkerLength / 4.0;
+    EXPECT_EQ(world.Nests[0].Bite, kPi * (quarter * quarter)) << side;
+    EXPECT_NE(world.Nests[0].Bite, (kPi * quarter) * quarter) << side << ": no case";
+
+    const double amount = (((3.0 * 0.3 + 1.0) / 4.0) * kPi) * (h * h);
+    ASSERT_GT(world.FoodCount, 0);
+    EXPECT_NE(amount, ((3.0 * 0.3 + 1.0) / 4.0) * ((kPi * h) * h)) << side << ": no case";
+    for (int f = 0; f < world.FoodCount; ++f) {
+      ASSERT_EQ(world.Foods[f].Amount, amount) << side << " source " << f;
+    }
+  }
+}
+
+// Start-up and New compute a cell's side alike: the single-precision quotient.
+TEST(WrittenArithmetic, StartupCellSizeAndSeedAmountAreTheNewCommandsOnes) {
+  World world = StartupWorld();
+  ASSERT_EQ(world.GridX, 30);
+  const double startup = world.CellSize;
+  EXPECT_EQ(startup, static_cast<double>(2000.0f / 30.0f));
+  const double quarter = startup / 4.0;
+  EXPECT_EQ(world.SeedAmount, kPi * (quarter * quarter) * 10.0);
+  ants::SeededRandomSource random(1);
+  ASSERT_TRUE(CreateWorld(world, Inputs("30", "30"), random).Created);
+  EXPECT_EQ(world.CellSize, startup);
 }
 
 TEST(CreateWorld, SetsScaleAndSizesFromTheInputs) {

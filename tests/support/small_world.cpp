@@ -32,7 +32,7 @@ int AddBareNest(World& world, int column, int row, const char* code, double work
   nest.QueenSize = queenSize;
   nest.WorkerLength = workerLength;
   nest.AntArea = world.AntArea > 0 ? world.AntArea : 1.0;
-  nest.Bite = kPi * (workerLength / 4.0) * (workerLength / 4.0);
+  nest.Bite = kPi * ((workerLength / 4.0) * (workerLength / 4.0));
   nest.Colour = world.Settings.AntColour;
   nest.LifeSpan = 100;
   nest.Ants.assign(1, Ant{});
