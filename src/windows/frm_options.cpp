@@ -7,8 +7,13 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <algorithm>
+#include <utility>
 
 #include "simulation/numbers.h"
+#include "simulation/world.h"
 #include "windows/dialog_twips.h"
 
 namespace ants {
@@ -73,6 +78,18 @@ struct SliderDesign {
   int minimum, maximum, pageStep, singleStep, tickInterval;
   int left, top, width, height;
 };
+
+// The pixels a line edit keeps around its text: the frame, the style's contents margins
+// and the edit's own margin of two pixels either side.
+int LineEditChromePixels(const QLineEdit& box) {
+  QStyleOptionFrame option;
+  option.initFrom(&box);
+  option.lineWidth =
+      box.hasFrame() ? box.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &box) : 0;
+  const QRect contents = box.style()->subElementRect(QStyle::SE_LineEditContents, &option, &box);
+  const QMargins margins = box.textMargins();
+  return box.width() - contents.width() + margins.left() + margins.right() + 2 * 2;
+}
 
 QSlider* AddSlider(QWidget* parent, const SliderDesign& design) {
   auto* slider = new QSlider(design.orientation, parent);
@@ -171,6 +188,7 @@ void frmOptions::CreateControls() {
   AddLabel(this, "Label12", "Strong", 4230, 5580);
 
   FitFont(frame);
+  FitGridBoxes();
 
   btnAcept_ = new QPushButton("&OK", this);
   btnAcept_->setObjectName("btnAcept");
@@ -213,6 +231,29 @@ void frmOptions::FitFont(QGroupBox* frame) {
   for (QLabel* label : findChildren<QLabel*>()) {
     if (label->property(kAutoSized).toBool()) label->adjustSize();
   }
+}
+
+void frmOptions::FitGridBoxes() {
+  // A box keeps its design width where the longest side it takes fits, and grows where
+  // it does not; what stands right of it in the row moves along, and the seed box gives
+  // up that room so the row still ends where it did.
+  const QString widest = QString::number(kGridSideMax);
+  int shift = 0;
+  const std::pair<QLineEdit*, const char*> boxes[] = {{txtGridDimX_, "Label4"},
+                                                      {txtGridDimY_, "Label3"}};
+  for (const auto& [box, captionName] : boxes) {
+    auto* caption = findChild<QLabel*>(captionName);
+    const int needed =
+        QFontMetrics(box->font()).horizontalAdvance(widest) + LineEditChromePixels(*box);
+    const int growth = std::max(0, needed - box->width());
+    box->setGeometry(box->x() + shift, box->y(), box->width() + growth, box->height());
+    caption->move(caption->x() + shift + growth / 2, caption->y());  // still centred above
+    shift += growth;
+  }
+  auto* seedCaption = findChild<QLabel*>("lblRandomSeed");
+  seedCaption->move(seedCaption->x() + shift, seedCaption->y());
+  txtRandomSeed_->setGeometry(txtRandomSeed_->x() + shift, txtRandomSeed_->y(),
+                              txtRandomSeed_->width() - shift, txtRandomSeed_->height());
 }
 
 void frmOptions::FillOptions() {

@@ -62,6 +62,7 @@ class frmOptions : public QDialog {
   void CreateControls();
   // The largest font up to 8 points at which every label fits its design width.
   void FitFont(QGroupBox* frame);
+  void FitGridBoxes();
   OptionsTexts Texts() const;
 
   // The change rules; each runs whenever its box's text changes.
