@@ -18,6 +18,7 @@ endmacro()
 
 set(icons ${DATADIR}/icons/hicolor)
 expect_file(${BINDIR}/velloran-simulator)
+expect_file(${BINDIR}/velloran-run)
 expect_file(${DATADIR}/applications/${APP_ID}.desktop)
 expect_file(${DATADIR}/metainfo/${APP_ID}.metainfo.xml)
 expect_file(${icons}/scalable/apps/${APP_ID}.svg)

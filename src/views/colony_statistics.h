@@ -9,8 +9,9 @@
 // their index is no name. A colony that dies keeps its line until its last sample
 // leaves the history.
 //
-// Cost of a sample: one pass over the nests, their ants and the food sources, with
-// no allocation except when a colony is first seen or its history first grows.
+// Cost of a sample: one pass over the nests, their ants, the food sources and the
+// cells' traces, with no allocation except when a colony is first seen or its
+// history first grows.
 
 #include <cstddef>
 #include <cstdint>
@@ -57,6 +58,8 @@ struct WorldSample {
   int32_t Population = 0;    // living ants, queens included
   double TerrainFood = 0.0;  // sum of the food sources' amounts
   double CarriedFood = 0.0;  // sum of the loads of living ants
+  int32_t FoodSources = 0;   // heaps of food on the terrain
+  int32_t TraceCells = 0;    // interior cells with a food or nest trace
 };
 
 // One colony at one running tick.

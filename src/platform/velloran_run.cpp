@@ -1,0 +1,43 @@
+// velloran-run: the simulator without a window (see --help).
+
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "platform/velloran_run_cli.h"
+
+namespace {
+
+class StandardConsole final : public ants::experiments::Console {
+ public:
+  void Out(std::string_view text) override { std::fwrite(text.data(), 1, text.size(), stdout); }
+  void Err(std::string_view text) override {
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+  }
+  bool ErrIsTerminal() const override { return ::isatty(STDERR_FILENO) == 1; }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Pictures are drawn with Qt's painting, which needs a GUI application but never a
+  // display: the offscreen platform, whatever the environment says.
+  bool pictures = false;
+  for (int i = 1; i < argc; ++i) pictures = pictures || std::strncmp(argv[i], "--png", 5) == 0;
+  std::unique_ptr<QCoreApplication> application;
+  if (pictures) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    application = std::make_unique<QGuiApplication>(argc, argv);
+  } else {
+    application = std::make_unique<QCoreApplication>(argc, argv);
+  }
+  QCoreApplication::setApplicationName(QStringLiteral("velloran-run"));
+  QCoreApplication::setApplicationVersion(QStringLiteral(ANTS_VERSION));
+  StandardConsole console;
+  return ants::experiments::VelloranRun(QCoreApplication::arguments(), console);
+}

@@ -1,0 +1,44 @@
+#pragma once
+// An output file that appears only when complete: written under a temporary name
+// in the target's folder, flushed and renamed over the target by Commit. Dropped
+// before Commit (a failed run, a full disk), it removes its temporary file and the
+// target stays as it was, or absent.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace ants::storage {
+
+class ReplacingFile {
+ public:
+  ReplacingFile() = default;
+  ~ReplacingFile();
+  ReplacingFile(const ReplacingFile&) = delete;
+  ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+  // Creates the temporary file for `path`. Returns an empty text, or a message that
+  // names the file and why it cannot be written.
+  std::string Open(const std::string& path);
+  // Appends bytes; false (with the reason kept for Commit) when writing fails.
+  bool Write(std::string_view bytes);
+  // Flushes, closes and renames over the target. Returns an empty text on success.
+  std::string Commit();
+  bool IsOpen() const { return descriptor_ >= 0; }
+
+ private:
+  void Discard();
+
+  std::string path_;
+  std::string temporary_;
+  int descriptor_ = -1;
+  int error_ = 0;
+};
+
+// The whole file at once, through a ReplacingFile.
+std::string WriteReplacingFile(const std::string& path, std::string_view bytes);
+
+// Whether files can be created in `folder`: an empty text, or why not.
+std::string FolderWritable(const std::string& folder);
+
+}  // namespace ants::storage
