@@ -1,5 +1,9 @@
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QSettings>
+#include <QTimer>
+#include <cstdio>
+#include <cstring>
 
 #include "platform/application_icon.h"
 #include "platform/canvas_widget.h"
@@ -7,27 +11,72 @@
 #include "windows/frm_ants_simulator.h"
 #include "windows/frm_splash.h"
 #include "windows/main_window_dialogs.h"
+#include "windows/world_files.h"
+
+namespace {
+
+void NameTheProgram() {
+  // Where the settings (the statistics window's place, the recent files) are kept.
+  QCoreApplication::setOrganizationName(QStringLiteral("Velloran"));
+  QCoreApplication::setApplicationName(QStringLiteral("velloran-simulator"));
+  QCoreApplication::setApplicationVersion(QStringLiteral(ANTS_VERSION));
+}
+
+void DescribeTheCommandLine(QCommandLineParser& parser) {
+  parser.setApplicationDescription(
+      QStringLiteral("A desktop simulator of ant colonies foraging for food: place nests, food and "
+                     "bricks on a square terrain and watch the workers lay their trails. A world "
+                     "is saved to a .vworld file and goes on where it was left when opened."));
+  parser.addHelpOption();
+  parser.addVersionOption();
+  parser.addPositionalArgument(QStringLiteral("FILE"),
+                               QStringLiteral("A world file (.vworld) to open at start-up."),
+                               QStringLiteral("[FILE]"));
+}
+
+bool AsksForHelpOrVersion(int argc, char** argv) {
+  for (int index = 1; index < argc; ++index) {
+    for (const char* option : {"-h", "--help", "-?", "--help-all", "-v", "--version"}) {
+      if (std::strcmp(argv[index], option) == 0) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+  // --help and --version answer without a display, as on a machine that builds the
+  // manual page; they end the program inside process().
+  if (AsksForHelpOrVersion(argc, argv)) {
+    QCoreApplication core(argc, argv);
+    NameTheProgram();
+    QCommandLineParser parser;
+    DescribeTheCommandLine(parser);
+    parser.process(core);
+  }
+
   QApplication application(argc, argv);
-  // Where the settings (the statistics window's place) are kept.
-  QApplication::setOrganizationName(QStringLiteral("Velloran"));
-  QApplication::setApplicationName(QStringLiteral("velloran-simulator"));
-  QApplication::setApplicationVersion(QStringLiteral(ANTS_VERSION));
-
-  // --help and --version print and end the program; the manual page is made from them.
-  QCommandLineParser arguments;
-  arguments.setApplicationDescription(
-      QStringLiteral("A desktop simulator of ant colonies foraging for food: place nests, food and "
-                     "bricks on a square terrain and watch the workers lay their trails."));
-  arguments.addHelpOption();
-  arguments.addVersionOption();
-  arguments.process(application);
-
+  NameTheProgram();
   application.setWindowIcon(ants::ApplicationIcon());
   // Lets a Wayland task bar match the windows to the installed menu entry and its icon;
   // on X11 the entry's StartupWMClass does the same.
   application.setDesktopFileName(QStringLiteral("org.velloran.Simulator"));
+
+  // Qt's own options (-platform, -style) are taken out of the arguments by now;
+  // unknown options end the program here with a message.
+  QCommandLineParser parser;
+  DescribeTheCommandLine(parser);
+  parser.process(application);
+  const QStringList files = parser.positionalArguments();
+  if (files.size() > 1) {
+    const QByteArray text = QCoreApplication::applicationName().toLocal8Bit() +
+                            ": only one world file can be opened at a time\n" +
+                            parser.helpText().toLocal8Bit();
+    std::fputs(text.constData(), stderr);
+    return 1;
+  }
+  const QString startFile = files.isEmpty() ? QString() : files.front();
 
   // The clock, unless the Options dialog is given a seed.
   ants::RunRandomSource random;
@@ -39,8 +88,19 @@ int main(int argc, char** argv) {
   // window through the hooks this sets.
   ants::MainWindowDialogs dialogs(window);
 
-  // The splash comes first and shows the main window, which loads it.
-  ants::frmSplash splash([&window] { window.show(); });
+  QSettings settings;
+  ants::WorldFiles worldFiles(window, random, settings);
+
+  // The splash comes first and shows the main window, which loads it; a file given
+  // on the command line opens once the splash has gone. A refused one leaves the
+  // program as it starts without one.
+  ants::frmSplash splash([&window, &worldFiles, startFile] {
+    window.show();
+    if (!startFile.isEmpty()) {
+      QTimer::singleShot(0, &worldFiles,
+                         [&worldFiles, startFile] { worldFiles.OpenFile(startFile); });
+    }
+  });
   splash.show();
   return application.exec();
 }

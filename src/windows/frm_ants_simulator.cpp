@@ -656,12 +656,23 @@ void frmAntsSimulator::mnuFileNew_Click() {
   }
   statistics_.Clear();
   Timer1_.start();
+  emit WorldReplaced();
 }
 
 void frmAntsSimulator::ResetViewForNewWorld() {
   // A seeded run starts its sequence again with every new world, before its first draw.
   ApplyRandomSeed();
   picTerreno0_->Surface().SetFontSize(8.0f);
+  EnableWorldControls();
+  // Through Play/Pause, so the button shows "Play" with its picture.
+  world_.Running = true;
+  btnStop_Click();
+  btnOdor_->setToolTip("Odor Traces");
+  viewport_->SetScrollRanges();
+  viewport_->ScrollToMiddle();
+}
+
+void frmAntsSimulator::EnableWorldControls() {
   for (QToolButton* button :
        {btnStop_, cmdZoomIn_, cmdZoomOut_, btnOdor_, btnAnts_, btnAction_[0], btnPickAction_}) {
     button->setEnabled(true);
@@ -670,12 +681,62 @@ void frmAntsSimulator::ResetViewForNewWorld() {
     action->setEnabled(true);
   }
   for (QAction* action : mnuTool_) action->setEnabled(true);
-  // Through Play/Pause, so the button shows "Play" with its picture.
-  world_.Running = true;
+}
+
+void frmAntsSimulator::OpenWorld(World&& opened) {
+  // The tool and the mouse belong to the window, not to the file.
+  opened.Tool = world_.Tool;
+  opened.ToolColour = world_.Tool == Tool::Nest ? opened.Settings.AntColour : world_.ToolColour;
+  opened.CurCellX = world_.CurCellX;
+  opened.CurCellY = world_.CurCellY;
+  opened.MouseX = world_.MouseX;
+  opened.MouseY = world_.MouseY;
+  opened.MouseButton = world_.MouseButton;
+  opened.MouseHeld = world_.MouseHeld;
+  opened.LiteralPhases = world_.LiteralPhases;
+  world_ = std::move(opened);
+  statistics_.Clear();
+
+  picTerreno0_->Surface().SetFontSize(FontSizeForZoom(world_.ZoomX));
+  EnableWorldControls();
+  // Through Play/Pause, so the button shows the saved state with its picture.
+  world_.Running = !world_.Running;
   btnStop_Click();
-  btnOdor_->setToolTip("Odor Traces");
+  btnOdor_->setToolTip(world_.ShowOdor != 0 ? "Hide Odor Traces" : "Show Odor Traces");
+  btnAnts_->setToolTip(world_.ShowAnts != 0 ? "Hide ants" : "Show ants");
+  SetScrollStepsForCellSize();
+  // The scroll bars follow the saved centre; the centre itself stays as saved, also
+  // where the view rests against an edge of the world.
+  const float centreX = world_.ViewCentreX;
+  const float centreY = world_.ViewCentreY;
   viewport_->SetScrollRanges();
-  viewport_->ScrollToMiddle();
+  viewport_->ScrollToPoint(centreX, centreY);
+  world_.ViewCentreX = centreX;
+  world_.ViewCentreY = centreY;
+  MirrorScrollBars();
+  if (timerHolds_ > 0) {
+    timerWasRunning_ = true;
+  } else if (!exiting_) {
+    Timer1_.start();
+  }
+  emit WorldReplaced();
+}
+
+void frmAntsSimulator::HoldTimer(bool held) {
+  if (held) {
+    if (timerHolds_++ == 0) {
+      timerWasRunning_ = Timer1_.isActive();
+      Timer1_.stop();
+    }
+    return;
+  }
+  if (timerHolds_ == 0 || --timerHolds_ > 0) return;
+  if (timerWasRunning_ && !exiting_) Timer1_.start();
+}
+
+void frmAntsSimulator::SetDocumentCaption(const QString& caption) {
+  documentCaption_ = caption;
+  ShowCaption();
 }
 
 void frmAntsSimulator::SetScrollStepsForCellSize() {
@@ -701,6 +762,7 @@ void frmAntsSimulator::ApplyRandomSeed() {
 void frmAntsSimulator::mnuOptions_Click() {
   if (optionsOpener_) {
     optionsOpener_();
+    emit WorldChanged();
   } else {
     messageBox_("The Options dialog is not part of this build yet.");
   }
@@ -874,6 +936,8 @@ void frmAntsSimulator::Timer1_Timer() {
   const TickHooks hooks{painter_.get(), holdActions_.get(), populationNotice_.get()};
   RunTimerTicks(hooks);
   inTick_ = false;
+  // A paused world changes only under a held tool.
+  if (world_.Running || stepRequested_ || world_.MouseHeld) emit WorldChanged();
   AfterTick();
   // A tick that took the whole period leaves the timer due at once, and the next tick
   // could start before the input that came meanwhile is served. The short gap lets
@@ -945,6 +1009,7 @@ bool frmAntsSimulator::TerrainMouse(QEvent* event, QWidget* widget) {
   } else if (pressed) {
     const int button = ButtonNumber(mouse->button());
     const ToolPress press = PressOnTerrain(world_, random_, button, point.x(), point.y());
+    if (world_.Tool != Tool::None && world_.TimerEnabled) emit WorldChanged();
     if (press.NestRefused()) {
       // The box takes the release; the press ends here so no hold action stays on.
       ReleaseOnTerrain(world_, button, point.x(), point.y());

@@ -129,6 +129,31 @@ class frmAntsSimulator : public QMainWindow {
   void LoadDefaults();
   void Form_Resize();
 
+  // What the world files build on (world_document.h).
+  // The File menu and its Exit item, before which the file commands go.
+  QMenu* FileMenu() const { return mnuFile_; }
+  QAction* FileExitItem() const { return mnuFileExit_; }
+  // Replaces the world by one opened from a file, between two ticks. The window keeps
+  // its tool, its mouse state and the phase switch; the view takes the opened world's
+  // zoom, centre and toggles, the statistics start again and the timer runs, the world
+  // running or paused as it was saved.
+  void OpenWorld(World&& opened);
+  // Holds the timer while a dialog is open (true) and lets it run again as it did
+  // before (false). Holds nest; only the outermost release restarts the timer.
+  void HoldTimer(bool held);
+  // The document's part of the caption, put before the program's name ("maze.vworld*");
+  // empty for none.
+  void SetDocumentCaption(const QString& caption);
+  // Shows a message the way the window shows its own (SetMessageBox).
+  void ShowMessage(const QString& text) { messageBox_(text); }
+
+ signals:
+  // New made a world, or OpenWorld replaced it.
+  void WorldReplaced();
+  // The world changed in a way its file would keep: a tick moved it, a tool acted on
+  // it, the Options dialog closed. Changes of the view alone do not count.
+  void WorldChanged();
+
  protected:
   // The frame the platform reports round the window (empty until it is framed).
   virtual QMargins PlatformFrame() const;
@@ -163,6 +188,8 @@ class frmAntsSimulator : public QMainWindow {
   // The New command's window steps, run by CreateWorld.
   void ResetViewForNewWorld();
   void SetScrollStepsForCellSize();
+  // Enables the buttons and commands that act on a world (New and OpenWorld).
+  void EnableWorldControls();
   void ShowPopulationLimit();
   // Mouse events of the views, in the canvas's scale units.
   bool TerrainMouse(QEvent* event, QWidget* widget);
@@ -180,6 +207,9 @@ class frmAntsSimulator : public QMainWindow {
   bool inTick_ = false;
   bool inLayout_ = false;  // a resize made by the layout rule does not lay out again
   bool exiting_ = false;
+  int timerHolds_ = 0;            // dialogs open over the world (HoldTimer)
+  bool timerWasRunning_ = false;  // what the outermost hold found
+  QString documentCaption_;
   double oldViewScaleWidth_ = 0.0;  // OldViewScaleWidth of the layout memory
   double oldViewScaleHeight_ = 0.0;
   QMargins laidOutFrame_;  // the frame the last layout counted

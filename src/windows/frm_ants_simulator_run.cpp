@@ -125,7 +125,8 @@ void frmAntsSimulator::SetRunSpeed(int ticksPerTimerTick) {
 
 void frmAntsSimulator::ShowCaption() {
   // The speed stays in sight while it is not the normal one.
-  const QString title = "Velloran Simulator";
+  QString title = "Velloran Simulator";
+  if (!documentCaption_.isEmpty()) title = documentCaption_ + " - " + title;
   setWindowTitle(runSpeed_ == 1 ? title : QString("%1 - speed x%2").arg(title).arg(runSpeed_));
 }
 
