@@ -14,6 +14,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -66,6 +67,20 @@ int NumberArgument(const char* text, int fallback) {
   return value;
 }
 
+// New makes the largest world; the window opens no dialog.
+class LargestWorldDialogs final : public ants::WindowDialogs {
+ public:
+  ants::NewWorldInputs NewCommandInputs() override {
+    ants::NewWorldInputs inputs;
+    inputs.GridDimXText = inputs.GridDimYText = std::to_string(kGrid);
+    return inputs;
+  }
+  void ShowOptions() override {}
+  void ShowAbout() override {}
+  void LoadOptionsOnce() override {}
+  void CloseOptions() override {}
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -79,13 +94,10 @@ int main(int argc, char** argv) {
 
   ants::SeededRandomSource random(1);
   ants::CanvasWidgetFactory pictures;
-  ants::frmAntsSimulator window(pictures, random);
-  window.SetMessageBox([](const QString&) {});
-  window.SetNewWorldInputs([] {
-    ants::NewWorldInputs inputs;
-    inputs.GridDimXText = inputs.GridDimYText = std::to_string(kGrid);
-    return inputs;
+  ants::frmAntsSimulator window(pictures, random, [](ants::frmAntsSimulator&) {
+    return std::unique_ptr<ants::WindowDialogs>(std::make_unique<LargestWorldDialogs>());
   });
+  window.SetMessageBox([](const QString&) {});
   window.show();
   QApplication::processEvents();
 

@@ -81,12 +81,10 @@ int main(int argc, char** argv) {
   // The clock, unless the Options dialog is given a seed.
   ants::RunRandomSource random;
   ants::CanvasWidgetFactory pictures;
-  ants::frmAntsSimulator window(pictures, random);
+  // The Options dialog exists only while used; the window owns the slot that makes
+  // it, and the About window.
+  ants::frmAntsSimulator window(pictures, random, ants::MainWindowDialogs::Maker());
   window.SetRandomSeeding([&random](std::optional<uint64_t> seed) { random.UseSeed(seed); });
-
-  // The Options dialog exists only while used; the window reaches it and the About
-  // window through the hooks this sets.
-  ants::MainWindowDialogs dialogs(window);
 
   QSettings settings;
   ants::WorldFiles worldFiles(window, random, settings);

@@ -26,8 +26,10 @@ enum class Tool : int16_t { None, Food, Brick, RemoveAnts, Nest };
 inline constexpr double kSizeUnitsPerMillimetre = 56.7;
 inline constexpr int kPopulationPause = 2000;
 
-// The settings for new nests and worlds, edited by the Options dialog. Defaults are
-// those set at start-up.
+// The settings for new nests and worlds, edited by the Options dialog. These
+// initialisers are the defaults: start-up writes GlobalSettings{}, and an Options box
+// that holds no number falls back on them. The scent strengths are half of the
+// scent sliders' start-up maximum of 1000, and half of that again.
 struct GlobalSettings {
   int16_t AntsPerNest = 30;  // ants of a new nest, queen included
   double AntSizeMM = 3.0;    // worker length of new nests, millimetres

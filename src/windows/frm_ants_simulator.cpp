@@ -157,7 +157,7 @@ class frmAntsSimulator::PopulationNotice final : public TickNotices {
 };
 
 frmAntsSimulator::frmAntsSimulator(PictureBoxFactory& pictures, RandomSource& random,
-                                   QWidget* parent)
+                                   const WindowDialogsMaker& makeDialogs, QWidget* parent)
     : QMainWindow(parent), random_(random) {
   ShowCaption();
   SetBackground(this, kFormColour);
@@ -172,6 +172,7 @@ frmAntsSimulator::frmAntsSimulator(PictureBoxFactory& pictures, RandomSource& ra
   populationNotice_ = std::make_unique<PopulationNotice>(*this);
 
   SetMessageBox(nullptr);
+  dialogs_ = makeDialogs(*this);
 
   Timer1_.setInterval(kTimerIntervalMs);
   Timer1_.setTimerType(Qt::PreciseTimer);
@@ -186,25 +187,12 @@ frmAntsSimulator::frmAntsSimulator(PictureBoxFactory& pictures, RandomSource& ra
 
 frmAntsSimulator::~frmAntsSimulator() {
   Timer1_.stop();
+  // The Options dialog is a child of the window and edits its world.
+  dialogs_.reset();
   // Before the history it draws from goes with the members.
   delete frmStatistics_;
 }
 
-void frmAntsSimulator::SetNewWorldInputs(std::function<NewWorldInputs()> provider) {
-  newWorldInputs_ = std::move(provider);
-}
-void frmAntsSimulator::SetOptionsOpener(std::function<void()> opener) {
-  optionsOpener_ = std::move(opener);
-}
-void frmAntsSimulator::SetAboutOpener(std::function<void()> opener) {
-  aboutOpener_ = std::move(opener);
-}
-void frmAntsSimulator::SetDefaultsDialog(std::function<void()> loadAndUnload) {
-  defaultsDialog_ = std::move(loadAndUnload);
-}
-void frmAntsSimulator::SetOptionsCloser(std::function<void()> closer) {
-  optionsCloser_ = std::move(closer);
-}
 void frmAntsSimulator::SetMessageBox(std::function<void(const QString&)> show) {
   messageBox_ = std::move(show);
   if (messageBox_) return;
@@ -527,19 +515,8 @@ void frmAntsSimulator::Form_Load() {
 }
 
 void frmAntsSimulator::LoadDefaults() {
-  GlobalSettings& settings = world_.Settings;
-  settings.AntsPerNest = 30;
-  settings.AntSizeMM = 3.0;
-  settings.AntRed = 150;
-  settings.AntGreen = 100;
-  settings.AntBlue = 70;
-  settings.LifeSpan = 100;
-  // Loading the dialog runs its colour rules, which set AntColour.
-  if (defaultsDialog_) defaultsDialog_();
-  settings.FoodRate = 2;
-  // Half of the scent sliders' start-up maximum of 1000.
-  settings.FoodTraceStrength = RoundToInt16(1000 / 2.0);
-  settings.NestTraceStrength = RoundToInt16(settings.FoodTraceStrength / 2.0);
+  world_.Settings = GlobalSettings{};
+  dialogs_->LoadOptionsOnce();
 }
 
 QMargins frmAntsSimulator::PlatformFrame() const {
@@ -639,7 +616,7 @@ void frmAntsSimulator::closeEvent(QCloseEvent* event) {
   // Closing by the title bar takes the Exit path: the Options dialog goes too.
   exiting_ = true;
   Timer1_.stop();
-  if (optionsCloser_) optionsCloser_();
+  dialogs_->CloseOptions();
   event->accept();
 }
 
@@ -647,7 +624,7 @@ void frmAntsSimulator::closeEvent(QCloseEvent* event) {
 // Commands
 
 void frmAntsSimulator::mnuFileNew_Click() {
-  const NewWorldInputs inputs = newWorldInputs_ ? newWorldInputs_() : NewWorldInputs{};
+  const NewWorldInputs inputs = dialogs_->NewCommandInputs();
   const NewWorldResult result = CreateWorld(world_, inputs, random_, *newWorldSteps_);
   MirrorScrollBars();
   if (!result.Created) {
@@ -760,20 +737,12 @@ void frmAntsSimulator::ApplyRandomSeed() {
 }
 
 void frmAntsSimulator::mnuOptions_Click() {
-  if (optionsOpener_) {
-    optionsOpener_();
-    emit WorldChanged();
-  } else {
-    messageBox_("The Options dialog is not part of this build yet.");
-  }
+  dialogs_->ShowOptions();
+  emit WorldChanged();
 }
 
 void frmAntsSimulator::mnuHelpAbout_Click() {
-  if (aboutOpener_) {
-    aboutOpener_();
-  } else {
-    messageBox_("Velloran Simulator");
-  }
+  dialogs_->ShowAbout();
 }
 
 void frmAntsSimulator::mnuHelpGuide_Click() {

@@ -26,6 +26,7 @@
 #include "views/viewport.h"
 #include "windows/button_pictures.h"
 #include "windows/picture_box.h"
+#include "windows/window_dialogs.h"
 #include "windows/window_geometry.h"
 
 class QAction;
@@ -46,25 +47,11 @@ class frmAntsSimulator : public QMainWindow {
 
  public:
   // The picture boxes come from `pictures`; `random` is the simulation's source
-  // (ClockRandomSource in the program). Both must outlive the window.
-  frmAntsSimulator(PictureBoxFactory& pictures, RandomSource& random, QWidget* parent = nullptr);
+  // (ClockRandomSource in the program). Both must outlive the window. The window
+  // makes its dialogs with `makeDialogs` once its world exists, and owns them.
+  frmAntsSimulator(PictureBoxFactory& pictures, RandomSource& random,
+                   const WindowDialogsMaker& makeDialogs, QWidget* parent = nullptr);
   ~frmAntsSimulator() override;
-
-  // Entry points for the Options dialog and the About window. Set them before the
-  // window is first shown; until they are set, New reads the design values of the
-  // Options controls and Options and About show a short placeholder.
-  //
-  // What the New command reads from the Options dialog's controls.
-  void SetNewWorldInputs(std::function<NewWorldInputs()> provider);
-  // Tools > Options...: shows the dialog modally. The timer keeps ticking.
-  void SetOptionsOpener(std::function<void()> opener);
-  // Help > About...: shows the About window modally.
-  void SetAboutOpener(std::function<void()> opener);
-  // LoadDefaults' dialog part: creates the Options dialog hidden, so its load step
-  // derives AntColour from its colour boxes, and destroys it again.
-  void SetDefaultsDialog(std::function<void()> loadAndUnload);
-  // The first step of Exit: close the Options dialog if it is open.
-  void SetOptionsCloser(std::function<void()> closer);
   // How the window's random source takes the seed of World::RandomSeed (nothing:
   // the clock). Without it the source is left as it is.
   void SetRandomSeeding(std::function<void(std::optional<uint64_t>)> seeding);
@@ -78,6 +65,7 @@ class frmAntsSimulator : public QMainWindow {
   World& CurrentWorld() { return world_; }
   const WindowGeometry& Geometry() const { return geometry_; }
   const Viewport& ViewportModel() const { return *viewport_; }
+  WindowDialogs& Dialogs() { return *dialogs_; }
   // Twips to pixels at the screen's logical DPI.
   double PixelsPerTwipX() const;
   double PixelsPerTwipY() const;
@@ -264,11 +252,7 @@ class frmAntsSimulator : public QMainWindow {
   std::unique_ptr<NewWorldSteps> newWorldSteps_;
   std::unique_ptr<PopulationNotice> populationNotice_;
 
-  std::function<NewWorldInputs()> newWorldInputs_;
-  std::function<void()> optionsOpener_;
-  std::function<void()> aboutOpener_;
-  std::function<void()> defaultsDialog_;
-  std::function<void()> optionsCloser_;
+  std::unique_ptr<WindowDialogs> dialogs_;
   std::function<void(std::optional<uint64_t>)> randomSeeding_;
   std::function<void(const QString&)> messageBox_;
 

@@ -317,7 +317,7 @@ void frmOptions::txtAntsColour_Change(QLineEdit* box) {
   GlobalSettings& settings = world_.Settings;
   ColourTexts texts{TextOf(txtAntsRed_), TextOf(txtAntsGreen_), TextOf(txtAntsBlue_)};
   if (!AllNumeric(texts)) {
-    settings.AntColour = Rgb(kDefaultRed, kDefaultGreen, kDefaultBlue);
+    settings.AntColour = GlobalSettings{}.AntColour;
     return;  // the preview keeps its last colour
   }
   SetBoxText(box, ComponentText(TextOf(box)));
@@ -401,21 +401,8 @@ void OptionsDialogSlot::Show() {
 }
 
 void LoadDefaults(World& world, OptionsDialogSlot& options) {
-  GlobalSettings& settings = world.Settings;
-  settings.AntsPerNest = kDefaultAntsPerNest;
-  settings.AntSizeMM = kDefaultAntSizeMM;
-  settings.AntRed = kDefaultRed;
-  settings.AntGreen = kDefaultGreen;
-  settings.AntBlue = kDefaultBlue;
-  settings.LifeSpan = 100;
-  frmOptions& dialog = options.Load();  // its load step sets AntColour from the boxes
-  dialog.sliFoodRate()->setMaximum(100);
-  dialog.sliFoodTrace()->setMaximum(1000);
-  dialog.sliNestTrace()->setMaximum(1000);
-  settings.FoodRate = 2;
-  settings.FoodTraceStrength = RoundToInt16(dialog.sliFoodTrace()->maximum() / 2.0);
-  settings.NestTraceStrength = RoundToInt16(settings.FoodTraceStrength / 2.0);
-  // The raised maxima go with the dialog: the next one has the design ranges.
+  world.Settings = GlobalSettings{};
+  options.Load();  // its load step derives AntColour from the colour boxes
   options.Unload();
 }
 

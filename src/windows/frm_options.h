@@ -124,8 +124,8 @@ class OptionsDialogSlot {
   std::function<void()> seedApplied_;
 };
 
-// The default settings at start-up. The dialog's load step derives AntColour from
-// its colour boxes; the scent strengths come from the raised slider maximum.
+// The default settings at start-up, then the dialog created and destroyed once: its
+// load step derives AntColour from its colour boxes.
 void LoadDefaults(World& world, OptionsDialogSlot& options);
 
 }  // namespace ants

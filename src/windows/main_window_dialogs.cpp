@@ -5,16 +5,24 @@
 namespace ants {
 
 MainWindowDialogs::MainWindowDialogs(frmAntsSimulator& window)
-    : options_(window.CurrentWorld(), &window) {
-  window.SetNewWorldInputs([this] { return options_.NewCommandInputs(); });
-  window.SetOptionsOpener([this] { options_.Show(); });
-  window.SetAboutOpener([&window] { ShowAbout(&window); });
-  // Start-up creates the dialog hidden and destroys it again; its load step derives
-  // AntColour from the colour boxes.
-  window.SetDefaultsDialog([this, &window] { LoadDefaults(window.CurrentWorld(), options_); });
-  window.SetOptionsCloser([this] { options_.Unload(); });
+    : window_(window), options_(window.CurrentWorld(), &window) {
   // OK restarts the seeded sequence (or goes back to the clock) at once.
   options_.SetSeedApplied([&window] { window.ApplyRandomSeed(); });
+}
+
+WindowDialogsMaker MainWindowDialogs::Maker() {
+  return [](frmAntsSimulator& window) -> std::unique_ptr<WindowDialogs> {
+    return std::make_unique<MainWindowDialogs>(window);
+  };
+}
+
+void MainWindowDialogs::ShowAbout() {
+  ants::ShowAbout(&window_);
+}
+
+void MainWindowDialogs::LoadOptionsOnce() {
+  options_.Load();
+  options_.Unload();
 }
 
 }  // namespace ants

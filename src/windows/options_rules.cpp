@@ -36,7 +36,7 @@ std::string GridSideMessage(const char* side) {
 }  // namespace
 
 std::string NumAntsText(std::string_view text) {
-  if (!IsNumeric(text)) return NumberText(kDefaultAntsPerNest);
+  if (!IsNumeric(text)) return NumberText(GlobalSettings{}.AntsPerNest);
   return NumberText(std::fabs(std::floor(NumericValue(text))));
 }
 
@@ -61,7 +61,7 @@ std::string OneDecimalText(double value) {
 }
 
 AntSizeChange AntSizeRule(std::string_view text, double cellSize, double refZoomX) {
-  if (!IsNumeric(text)) return {std::string(text), kDefaultAntSizeMM};
+  if (!IsNumeric(text)) return {std::string(text), GlobalSettings{}.AntSizeMM};
   const double sizeUnits = NumericValue(text) * kSizeUnitsPerMillimetre;
   const double limit = (cellSize / 2.0) * refZoomX;
   AntSizeChange change{std::string(text), std::nullopt};

@@ -11,15 +11,8 @@
 
 namespace ants {
 
-// The population and colour a nest gets when its box holds no number.
-inline constexpr int16_t kDefaultAntsPerNest = 30;
-inline constexpr double kDefaultAntSizeMM = 3.0;
-inline constexpr int kDefaultRed = 150;
-inline constexpr int kDefaultGreen = 100;
-inline constexpr int kDefaultBlue = 70;
-
 // txtNumAnts: a number becomes its whole magnitude, rounded down first (-5.5 -> "6",
-// 3.7 -> "3"); anything else becomes "30".
+// 3.7 -> "3"); anything else becomes the default population, "30".
 std::string NumAntsText(std::string_view text);
 
 // The population a (rule-made) txtNumAnts text stores, or nothing when it does not
@@ -37,7 +30,7 @@ struct AntSizeChange {
 
 // A worker is never longer than half a cell at the reference zoom: a longer one is
 // cut to that limit, shown with one decimal. A text that is not a number stores 3 mm
-// and stays as typed. `cellSize` in world units.
+// (the default length) and stays as typed. `cellSize` in world units.
 AntSizeChange AntSizeRule(std::string_view text, double cellSize, double refZoomX);
 
 // The three colour boxes.

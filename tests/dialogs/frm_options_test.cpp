@@ -301,7 +301,7 @@ TEST_F(OptionsDialog, SimulationTimerKeepsTickingWhileTheDialogIsOpen) {
 }
 
 TEST_F(OptionsDialog, StartupDefaultsComeThroughTheDialogWhichLeavesDesignRanges) {
-  world.Settings.AntColour = 0.0;  // only the colour boxes' rules restore it
+  world.Settings.AntColour = 0.0;
   world.Settings.AntsPerNest = 5;
   world.Settings.FoodTraceStrength = 3;
   LoadDefaults(world, slot);

@@ -39,8 +39,8 @@ class MainWindowWithDialogs : public ::testing::Test {
 
   testing::NullPictureBoxFactory pictures;
   SeededRandomSource random{11};
-  frmAntsSimulator window{pictures, random};
-  MainWindowDialogs dialogs{window};
+  frmAntsSimulator window{pictures, random, MainWindowDialogs::Maker()};
+  MainWindowDialogs& dialogs{static_cast<MainWindowDialogs&>(window.Dialogs())};
   std::vector<std::string> messages;
 };
 
@@ -112,8 +112,8 @@ class SeededDesktop : public ::testing::Test {
 
   testing::NullPictureBoxFactory pictures;
   RunRandomSource random;
-  frmAntsSimulator window{pictures, random};
-  MainWindowDialogs dialogs{window};
+  frmAntsSimulator window{pictures, random, MainWindowDialogs::Maker()};
+  MainWindowDialogs& dialogs{static_cast<MainWindowDialogs&>(window.Dialogs())};
   std::vector<std::string> messages;
 };
 

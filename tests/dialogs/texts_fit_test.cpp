@@ -19,6 +19,7 @@
 #include "simulation/random_source.h"
 #include "simulation/world.h"
 #include "simulation/world_creation.h"
+#include "test_dialogs.h"
 #include "windows/frm_about.h"
 #include "windows/frm_ants_simulator.h"
 #include "windows/frm_options.h"
@@ -87,7 +88,7 @@ void ExpectTextsFit(const QWidget& window, const std::map<std::string, QString>&
 TEST(TextsFit, MainWindowBeforeAndAfterTheFirstWorldAtTheLargestPopulation) {
   testing::NullPictureBoxFactory pictures;
   SeededRandomSource random{7};
-  frmAntsSimulator window(pictures, random);
+  frmAntsSimulator window(pictures, random, testing::TestDialogs::Maker());
   window.show();
   QApplication::processEvents();
   ExpectTextsFit(window, {});

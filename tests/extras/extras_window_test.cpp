@@ -19,6 +19,7 @@
 #include "editing/nest_tool.h"
 #include "null_picture_box.h"
 #include "support/world_snapshot.h"
+#include "test_dialogs.h"
 #include "windows/frm_ants_simulator.h"
 #include "windows/frm_statistics.h"
 
@@ -28,7 +29,7 @@ namespace {
 // A main window with a simulation source of its own, fixed by the seed.
 struct Simulator {
   explicit Simulator(uint64_t seed) : random(seed) {
-    window = std::make_unique<frmAntsSimulator>(pictures, random);
+    window = std::make_unique<frmAntsSimulator>(pictures, random, testing::TestDialogs::Maker());
     window->SetMessageBox([](const QString&) {});
     window->show();
     QApplication::processEvents();

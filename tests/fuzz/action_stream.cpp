@@ -486,7 +486,7 @@ class Session {
   void ColourRule(std::string& box) {
     const ColourTexts texts{options_.Red, options_.Green, options_.Blue};
     if (!AllNumeric(texts)) {
-      world_.Settings.AntColour = Rgb(kDefaultRed, kDefaultGreen, kDefaultBlue);
+      world_.Settings.AntColour = GlobalSettings{}.AntColour;
       return;
     }
     box = ComponentText(box);

@@ -11,6 +11,7 @@
 #include <QPixmap>
 
 #include "simulation/random_source.h"
+#include "test_dialogs.h"
 #include "windows/frm_ants_simulator.h"
 
 namespace ants {
@@ -46,7 +47,7 @@ TEST(CanvasWidget, SizesItsImageByTheDevicePixelRatio) {
 TEST(CanvasWidget, MainWindowDrawsItsViewsAtFullResolution) {
   CanvasWidgetFactory factory;
   SeededRandomSource random(3);
-  frmAntsSimulator window(factory, random);
+  frmAntsSimulator window(factory, random, testing::TestDialogs::Maker());
   window.show();
   QApplication::processEvents();
   window.mnuFileNew_Click();

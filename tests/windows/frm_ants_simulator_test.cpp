@@ -23,6 +23,7 @@
 #include "null_picture_box.h"
 #include "simulation/nests.h"
 #include "simulation/world_queries.h"
+#include "test_dialogs.h"
 #include "windows/quick_guide.h"
 #include "windows/window_geometry.h"
 
@@ -32,7 +33,7 @@ namespace {
 class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    window = std::make_unique<frmAntsSimulator>(pictures, random);
+    window = std::make_unique<frmAntsSimulator>(pictures, random, testing::TestDialogs::Maker());
     window->SetMessageBox([this](const QString& text) { messages.push_back(text.toStdString()); });
     window->show();
     QApplication::processEvents();
@@ -49,6 +50,7 @@ class MainWindowTest : public ::testing::Test {
     return widget;
   }
   void Click(const char* name) const { QTest::mouseClick(Button(name), Qt::LeftButton); }
+  testing::TestDialogs& Dialogs() const { return testing::TestDialogs::Of(*window); }
 
   // A widget's place in twips, read back from its pixels so the checks hold at any
   // DPI; one pixel of rounding is allowed.
@@ -328,7 +330,7 @@ class FramedWindow final : public frmAntsSimulator {
 TEST(MainWindowLayout, FirstLayoutEqualsTheLayoutAfterAToggleOnceFramed) {
   testing::NullPictureBoxFactory pictures;
   SeededRandomSource random{7};
-  FramedWindow window(pictures, random);
+  FramedWindow window(pictures, random, testing::TestDialogs::Maker());
   window.show();  // not framed yet: the style's frame is counted
   QApplication::processEvents();
   const QSize size = window.size();
@@ -524,7 +526,7 @@ TEST_F(MainWindowTest, NewWorldTakesTheOptionsInputsOrShowsTheRefusal) {
   NewWorldInputs inputs;
   inputs.GridDimXText = "12";
   inputs.GridDimYText = "12";
-  window->SetNewWorldInputs([&inputs] { return inputs; });
+  Dialogs().Inputs = [&inputs] { return inputs; };
   window->mnuFileNew_Click();
   EXPECT_EQ(window->CurrentWorld().GridX, 12);
   EXPECT_TRUE(messages.empty());
@@ -552,12 +554,12 @@ TEST_F(MainWindowTest, NewWorldTakesTheOptionsInputsOrShowsTheRefusal) {
 }
 
 TEST_F(MainWindowTest, RefusedFirstWorldLeavesTheTimerOff) {
-  window->SetNewWorldInputs([] {
+  Dialogs().Inputs = [] {
     NewWorldInputs inputs;
     inputs.GridDimXText = "-3";
     inputs.GridDimYText = "-3";
     return inputs;
-  });
+  };
   Click("btnStart");
   EXPECT_FALSE(window->TimerRunning());
   EXPECT_FALSE(Button("btnStop")->isEnabled());
@@ -658,12 +660,12 @@ TEST_F(MainWindowTest, PopulationLimitBoxRunsNoTickInItsEventLoop) {
 }
 
 TEST_F(MainWindowTest, TerrainMouseReachesTheToolsInViewUnits) {
-  window->SetNewWorldInputs([] {
+  Dialogs().Inputs = [] {
     NewWorldInputs inputs;
     inputs.GridDimXText = "10";
     inputs.GridDimYText = "10";
     return inputs;
-  });
+  };
   window->mnuFileNew_Click();
   ChooseTool("btnAction_1");
   ASSERT_EQ(window->CurrentWorld().Tool, Tool::Food);
@@ -807,12 +809,20 @@ TEST_F(MainWindowTest, ScrollBarAndMinimapMoveTheView) {
   EXPECT_EQ(bar->value(), window->ViewportModel().HorizontalBar().Value);
 }
 
+TEST_F(MainWindowTest, StartUpAndTheMenusReachTheDialogs) {
+  EXPECT_EQ(window->CurrentWorld().Settings, GlobalSettings{});
+  EXPECT_EQ(Dialogs().OptionsLoads, 1);
+  window->findChild<QAction*>("mnuOptions")->trigger();
+  window->findChild<QAction*>("mnuHelpAbout")->trigger();
+  EXPECT_EQ(Dialogs().OptionsShown, 1);
+  EXPECT_EQ(Dialogs().AboutShown, 1);
+  EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(MainWindowTest, ExitClosesTheOptionsAndTheWindow) {
-  bool optionsClosed = false;
-  window->SetOptionsCloser([&optionsClosed] { optionsClosed = true; });
   window->mnuFileNew_Click();
   window->findChild<QAction*>("mnuFileExit")->trigger();
-  EXPECT_TRUE(optionsClosed);
+  EXPECT_EQ(Dialogs().OptionsClosings, 1);
   EXPECT_FALSE(window->isVisible());
   EXPECT_FALSE(window->TimerRunning());
 }

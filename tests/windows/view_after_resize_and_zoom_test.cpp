@@ -12,6 +12,7 @@
 
 #include "null_picture_box.h"
 #include "simulation/random_source.h"
+#include "test_dialogs.h"
 #include "windows/frm_ants_simulator.h"
 #include "windows/window_geometry.h"
 
@@ -21,7 +22,7 @@ namespace {
 class ViewInTheWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    window = std::make_unique<frmAntsSimulator>(pictures, random);
+    window = std::make_unique<frmAntsSimulator>(pictures, random, testing::TestDialogs::Maker());
     window->show();
     QApplication::processEvents();
     window->mnuFileNew_Click();

@@ -20,6 +20,7 @@
 #include "simulation/nests.h"
 #include "simulation/tick.h"
 #include "support/world_state_compare.h"
+#include "test_dialogs.h"
 
 namespace ants {
 namespace {
@@ -30,7 +31,7 @@ class WorldFilesTest : public ::testing::Test {
     ASSERT_TRUE(folder.isValid());
     settings = std::make_unique<QSettings>(folder.filePath("settings.ini"), QSettings::IniFormat);
     random.UseSeed(5);
-    window = std::make_unique<frmAntsSimulator>(pictures, random);
+    window = std::make_unique<frmAntsSimulator>(pictures, random, testing::TestDialogs::Maker());
     window->SetMessageBox([this](const QString& text) { messages.push_back(text.toStdString()); });
     files = std::make_unique<WorldFiles>(*window, random, *settings);
     files->SetFileChooser([this](WorldFiles::FileDialog dialog, const QString&) {
