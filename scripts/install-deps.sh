@@ -10,7 +10,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth x11-apps xdotool
-  desktop-file-utils appstream dpkg-dev file librsvg2-bin imagemagick x11-utils
+  desktop-file-utils appstream shared-mime-info dpkg-dev file librsvg2-bin imagemagick x11-utils
   lintian help2man
 )
 
