@@ -5,6 +5,7 @@
 #include "simulation/random_source.h"
 #include "simulation/world_creation.h"
 #include "support/small_world.h"
+#include "views/statistics_csv.h"
 
 namespace ants {
 namespace {
@@ -119,6 +120,37 @@ TEST(ColonyStatistics, HistoryIsBoundedAndForgetsDeadColoniesWithIt) {
   ASSERT_EQ(statistics.Colonies().size(), 1u);
   EXPECT_EQ(statistics.Colonies()[0].Number, 2);
   EXPECT_TRUE(statistics.Colonies()[0].Alive);
+}
+
+// The table the window exports and the runner streams: a colony's cells are empty
+// after it died, the later colony has no column in a table made before it, and the
+// trace cells count food and nest traces but not the border ring.
+TEST(ColonyStatistics, TableHasAColumnPerColonyAndEmptyCellsOutsideItsLife) {
+  World world = TwoColonies();
+  world.Grid(1, 1).Odor = 12.5;
+  world.Grid(5, 5).Odor = -3.0;
+  world.Grid(0, 0).Odor = 9.0;  // the ring is never part of the world
+  ColonyStatistics statistics;
+  statistics.Sample(world);
+  const StatisticsTable early(statistics);
+  RemoveNest(world, 0);
+  world.Foods[1].Amount = 0.25;
+  statistics.Sample(world);
+
+  EXPECT_EQ(StatisticsCsv(statistics),
+            "tick,population,ants_1,ants_2,food_on_terrain,food_carried,food_stock_1,"
+            "food_stock_2,food_sources,trace_cells\n"
+            "1,5,3,2,150,7,7,1,2,2\n"
+            "2,2,,2,100.25,2,,1,2,2\n");
+
+  testing::AddBareNest(world, 2, 2, kCodeA);
+  statistics.Sample(world);
+  std::string row;
+  early.AppendRow(statistics, 2, row);
+  EXPECT_EQ(early.Header(),
+            "tick,population,ants_1,ants_2,food_on_terrain,food_carried,food_stock_1,"
+            "food_stock_2,food_sources,trace_cells\n");
+  EXPECT_EQ(row, "3,2,,2,100.25,2,,1,2,2\n");
 }
 
 TEST(ColonyStatistics, ClearStartsAgainFromTheFirstTick) {

@@ -1,0 +1,297 @@
+// The headless runner driven through its command line, in process: repeatable runs,
+// a run continued from its saved world, sweeps on one and on four threads, the
+// pictures, and every refusal by exit code and message.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/velloran_run_cli.h"
+#include "storage/replacing_file.h"
+
+namespace ants::experiments {
+namespace {
+
+namespace fs = std::filesystem;
+
+class CapturingConsole final : public Console {
+ public:
+  void Out(std::string_view text) override { out.append(text); }
+  void Err(std::string_view text) override { err.append(text); }
+  bool ErrIsTerminal() const override { return false; }
+  std::string out;
+  std::string err;
+};
+
+struct Result {
+  int exit = -1;
+  std::string out;
+  std::string err;
+};
+
+Result RunProgram(const std::vector<std::string>& arguments) {
+  QStringList list{"velloran-run"};
+  for (const std::string& argument : arguments) list << QString::fromStdString(argument);
+  CapturingConsole console;
+  const int exit = VelloranRun(list, console);
+  return {exit, console.out, console.err};
+}
+
+std::string Bytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Every file under `folder` by its relative path, with its bytes.
+std::map<std::string, std::string> Tree(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (entry.is_regular_file()) {
+      files[fs::relative(entry.path(), folder).string()] = Bytes(entry.path());
+    }
+  }
+  return files;
+}
+
+class VelloranRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() /
+              ("velloran-run-test-" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+  std::string In(const std::string& name) const { return (folder_ / name).string(); }
+
+  fs::path folder_;
+};
+
+// Four colonies and food on a fifth of the cells, so that ants meet, fight, carry
+// and breed within a few hundred ticks.
+std::vector<std::string> Busy(std::vector<std::string> more) {
+  std::vector<std::string> arguments = {
+      "--grid", "30x30",  "--set", "FoodRate=20", "--set", "AntsPerNest=200", "--nest",
+      "8,8",    "--nest", "23,8",  "--nest",      "8,23",  "--quiet"};
+  arguments.insert(arguments.end(), more.begin(), more.end());
+  return arguments;
+}
+
+TEST_F(VelloranRunTest, SameSeedGivesTheSameFilesAndAnotherSeedOthers) {
+  for (const char* run : {"a", "b", "c"}) {
+    const std::string seed = std::string(run) == "c" ? "8" : "7";
+    const Result result =
+        RunProgram(Busy({"--seed", seed, "--ticks", "300", "--stats", In(std::string(run) + ".csv"),
+                         "--every", "3", "--save", In(std::string(run) + ".vworld")}));
+    ASSERT_EQ(result.exit, 0) << result.err;
+  }
+  EXPECT_EQ(Bytes(folder_ / "a.vworld"), Bytes(folder_ / "b.vworld"));
+  EXPECT_EQ(Bytes(folder_ / "a.csv"), Bytes(folder_ / "b.csv"));
+  EXPECT_NE(Bytes(folder_ / "a.vworld"), Bytes(folder_ / "c.vworld"));
+  EXPECT_NE(Bytes(folder_ / "a.csv"), Bytes(folder_ / "c.csv"));
+
+  // 100 rows of every third tick, the colonies named in the order first seen.
+  std::istringstream csv(Bytes(folder_ / "a.csv"));
+  std::string line;
+  std::getline(csv, line);
+  EXPECT_EQ(line,
+            "tick,population,ants_1,ants_2,ants_3,ants_4,food_on_terrain,food_carried,"
+            "food_stock_1,food_stock_2,food_stock_3,food_stock_4,food_sources,trace_cells");
+  int rows = 0;
+  std::string last;
+  while (std::getline(csv, line)) {
+    ++rows;
+    last = line;
+  }
+  EXPECT_EQ(rows, 100);
+  EXPECT_EQ(last.substr(0, 4), "300,");
+}
+
+TEST_F(VelloranRunTest, HundredTicksSavedAndHundredMoreEqualTwoHundredStraight) {
+  ASSERT_EQ(
+      RunProgram(Busy({"--seed", "11", "--ticks", "200", "--save", In("straight.vworld")})).exit,
+      0);
+  ASSERT_EQ(RunProgram(Busy({"--seed", "11", "--ticks", "100", "--save", In("half.vworld")})).exit,
+            0);
+  // No --seed: the file's seeded sequence continues where it stood.
+  const Result second = RunProgram(
+      {"--world", In("half.vworld"), "--ticks", "100", "--save", In("whole.vworld"), "--quiet"});
+  ASSERT_EQ(second.exit, 0) << second.err;
+  EXPECT_EQ(Bytes(folder_ / "whole.vworld"), Bytes(folder_ / "straight.vworld"));
+  EXPECT_NE(Bytes(folder_ / "half.vworld"), Bytes(folder_ / "straight.vworld"));
+}
+
+TEST_F(VelloranRunTest, SweepGivesTheSameFilesOnOneThreadAndOnFour) {
+  const std::vector<std::string> sweep = {"--sweep", "FoodRate=5,20",
+                                          "--sweep", "NestTraceStrength=50,250",
+                                          "--seeds", "3..5",
+                                          "--ticks", "150",
+                                          "--every", "10"};
+  std::vector<std::string> one = Busy(sweep);
+  one.insert(one.end(), {"--jobs", "1", "--out", In("one")});
+  std::vector<std::string> four = Busy(sweep);
+  four.insert(four.end(), {"--jobs", "4", "--out", In("four")});
+  ASSERT_EQ(RunProgram(one).exit, 0);
+  ASSERT_EQ(RunProgram(four).exit, 0);
+  const auto files = Tree(folder_ / "one");
+  EXPECT_EQ(files.size(), 12u * 3u + 1u);  // stats, world and summary of 12 runs, and the summary
+  EXPECT_EQ(files, Tree(folder_ / "four"));
+
+  // The first axis changes slowest, the seed fastest.
+  std::istringstream summary(files.at("summary.csv"));
+  std::string line;
+  std::getline(summary, line);
+  EXPECT_EQ(line.substr(0, 32), "run,FoodRate,NestTraceStrength,s");
+  std::vector<std::string> starts;
+  while (std::getline(summary, line)) {
+    std::size_t end = 0;
+    for (int field = 0; field < 4; ++field) end = line.find(',', end + 1);
+    starts.push_back(line.substr(0, end));
+  }
+  ASSERT_EQ(starts.size(), 12u);
+  EXPECT_EQ(starts[0], "0,5,50,3");
+  EXPECT_EQ(starts[4], "4,5,250,4");
+  EXPECT_EQ(starts[11], "11,20,250,5");
+
+  // One run alone, as a cluster's job runs it, gives that run's files.
+  std::vector<std::string> single = Busy(sweep);
+  single.insert(single.end(), {"--index", "7", "--out", In("single")});
+  ASSERT_EQ(RunProgram(single).exit, 0);
+  const auto alone = Tree(folder_ / "single");
+  ASSERT_EQ(alone.size(), 3u);
+  for (const auto& [name, bytes] : alone) EXPECT_EQ(bytes, files.at(name)) << name;
+}
+
+TEST_F(VelloranRunTest, PicturesShowTheWholeGridAtTheAskedSize) {
+  const Result result =
+      RunProgram({"--grid", "60x30", "--seed", "2", "--ticks", "40", "--every", "20", "--png",
+                  In("pictures"), "--png-size", "1200", "--set", "AntsPerNest=1", "--quiet"});
+  ASSERT_EQ(result.exit, 0) << result.err;
+  const auto files = Tree(folder_ / "pictures");
+  ASSERT_EQ(files.size(), 2u);
+  ASSERT_TRUE(files.count("tick-20.png"));
+  QImage picture;
+  ASSERT_TRUE(picture.load(QString::fromStdString(In("pictures/tick-40.png"))));
+  EXPECT_EQ(picture.size(), QSize(1200, 600));
+  // The nest's grey disc, round its queen, stands on the middle cell, 30,15 of 60 x 30,
+  // and only there.
+  int nestPixels = 0;
+  int sumX = 0;
+  int sumY = 0;
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) {
+      if (picture.pixelColor(x, y) != QColor(50, 50, 50)) continue;
+      ++nestPixels;
+      sumX += x;
+      sumY += y;
+    }
+  }
+  ASSERT_GT(nestPixels, 0);
+  EXPECT_NEAR(sumX / nestPixels, 590, 3);
+  EXPECT_NEAR(sumY / nestPixels, 290, 3);
+}
+
+TEST_F(VelloranRunTest, RefusesBadInputWithCodeTwoAndSaysWhy) {
+  std::ofstream(In("not-a-world.vworld")) << "hello";
+  std::ofstream(In("file")) << "x";
+  const struct {
+    std::vector<std::string> arguments;
+    std::string message;
+  } cases[] = {
+      {{"--bogus"}, "Unknown option 'bogus'"},
+      {{"--ticks"}, "Missing value after '--ticks'"},
+      {{"extra"}, "unexpected argument \"extra\""},
+      {{"--set", "Speed=3"}, "There is no setting \"Speed\""},
+      {{"--set", "FoodRate"}, "--set \"FoodRate\" is not NAME=VALUE"},
+      {{"--set", "FoodRate=lots"}, "FoodRate: \"lots\" is not a number"},
+      {{"--set", "FoodRate=101"}, "FoodRate must be a whole number from 0 to 100"},
+      {{"--set", "LifeSpan=0"}, "LifeSpan must be a whole number from 1 to 100"},
+      {{"--set", "FoodTraceStrength=2.5"}, "FoodTraceStrength must be a whole number from 1"},
+      {{"--set", "AntRed=256"}, "Ants Color R must be a number from 0 to 255"},
+      {{"--set", "AntsPerNest=40000"}, "Starting Population must be a whole number"},
+      {{"--set", "AntsPerNest=-3"}, "Starting Population must be a whole number"},
+      {{"--set", "AntSizeMM=0"}, "Workers Lenght must be a length above 0 mm"},
+      {{"--set", "AntSizeMM=9"}, "it may be at most 5.9 mm"},
+      {{"--grid", "30"}, "--grid \"30\" is not columns x rows"},
+      {{"--grid", "5x0"}, "A grid of 5 x 0 cells cannot be made"},
+      {{"--grid", "3000x3000"}, "A grid of 3000 x 3000 cells cannot be made"},
+      {{"--grid", "30xten"}, "The grid height \"ten\" is not a number"},
+      {{"--grid", "5x5", "--world", In("w")}, "--world and --grid both give"},
+      {{"--world", In("missing.vworld")}, "No such file or directory"},
+      {{"--world", In("not-a-world.vworld")}, "Could not open"},
+      {{"--nest", "31,1"}, "--nest 31,1: the grid's cells run from 1,1 to 30,30"},
+      {{"--nest", "15,15"}, "a nest stands on that cell already"},
+      {{"--nest", "4;4"}, "is not a cell COLUMN,ROW"},
+      {{"--seed", "-1"}, "--seed \"-1\" is not a whole number"},
+      {{"--seed", "18446744073709551616"}, "is not a whole number from 0 to 18446744073709551615"},
+      {{"--ticks", "-5"}, "--ticks \"-5\" is not a whole number of 0 or more"},
+      {{"--every", "0"}, "--every \"0\" is not a whole number of 1 or more"},
+      {{"--ticks", "5", "--ticks", "6"}, "--ticks is given more than once"},
+      {{"--png-size", "9"}, "--png-size \"9\" is not a whole number of pixels from 16"},
+      {{"--stats", In("no-folder/s.csv")}, "The statistics file cannot be written"},
+      {{"--stats", folder_.string()}, "is a folder"},
+      {{"--save", In("file/w.vworld")}, "The world file cannot be written"},
+      {{"--png", In("file/pictures")}, "The picture folder cannot be written"},
+      {{"--seeds", "1..2"}, "--seeds belongs to a sweep, which needs --out DIR"},
+      {{"--out", In("o")}, "a sweep needs its seeds"},
+      {{"--out", In("o"), "--seeds", "5..2"}, "--seeds A..B needs A no larger than B"},
+      {{"--out", In("o"), "--seeds", "1-2"}, "--seeds \"1-2\" is not A..B"},
+      {{"--out", In("o"), "--seeds", "1", "--stats", In("s.csv")}, "--stats is not for a sweep"},
+      {{"--out", In("o"), "--seeds", "1", "--seed", "1"}, "--seed is not for a sweep"},
+      {{"--out", In("o"), "--seeds", "1", "--sweep", "FoodRate=1,200"},
+       "--sweep FoodRate=200: FoodRate must be a whole number from 0 to 100"},
+      {{"--out", In("o"), "--seeds", "1", "--sweep", "Colour=1,2"}, "There is no setting"},
+      {{"--out", In("o"), "--seeds", "1", "--sweep", "FoodRate="}, "is not NAME=v1,v2"},
+      {{"--out", In("o"), "--seeds", "1", "--jobs", "0"}, "--jobs \"0\" is not a whole number"},
+      {{"--out", In("o"), "--seeds", "1..3", "--index", "3"},
+       "--index 3: the sweep's runs are numbered 0 to 2"},
+      {{"--out", In("file"), "--seeds", "1"}, "The output folder cannot be written"},
+  };
+  for (const auto& test : cases) {
+    std::string shown;
+    for (const std::string& argument : test.arguments) shown += argument + " ";
+    const Result result = RunProgram(test.arguments);
+    EXPECT_EQ(result.exit, 2) << shown;
+    EXPECT_NE(result.err.find(test.message), std::string::npos) << shown << "\n" << result.err;
+    EXPECT_EQ(result.err.rfind("velloran-run: ", 0), 0u) << shown;
+  }
+  // Nothing was left behind as if it were an output.
+  EXPECT_EQ(Tree(folder_).size(), 2u);
+  EXPECT_FALSE(fs::exists(folder_ / "o" / "summary.csv"));
+}
+
+TEST_F(VelloranRunTest, HelpNamesEveryOption) {
+  const Result result = RunProgram({"--help"});
+  EXPECT_EQ(result.exit, 0);
+  for (const char* option : {"--world", "--grid", "--set", "--nest", "--seed", "--ticks", "--stats",
+                             "--every", "--save", "--png", "--png-size", "--quiet", "--sweep",
+                             "--seeds", "--jobs", "--out", "--index", "--version"}) {
+    EXPECT_NE(result.out.find(option), std::string::npos) << option;
+  }
+}
+
+// A file given up before it is complete leaves the old one, and no temporary beside it.
+TEST_F(VelloranRunTest, UnfinishedOutputLeavesThePreviousFile) {
+  std::ofstream(In("out.csv")) << "old";
+  {
+    storage::ReplacingFile file;
+    ASSERT_EQ(file.Open(In("out.csv")), "");
+    ASSERT_TRUE(file.Write("new, but never finished"));
+  }
+  EXPECT_EQ(Bytes(folder_ / "out.csv"), "old");
+  EXPECT_EQ(Tree(folder_).size(), 1u);
+  ASSERT_EQ(storage::WriteReplacingFile(In("out.csv"), "new"), "");
+  EXPECT_EQ(Bytes(folder_ / "out.csv"), "new");
+  EXPECT_EQ(Tree(folder_).size(), 1u);
+}
+
+}  // namespace
+}  // namespace ants::experiments
