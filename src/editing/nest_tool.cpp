@@ -36,12 +36,17 @@ void RemoveNest(World& world, RandomSource& random, int index) {
     // The source takes the cell's final amount at once, so the cell and its source
     // agree before the next food phase; an empty cell gets no source, which would
     // otherwise stand at 0 beside the next food-tool press's one.
-    world.Grid(nest.CellX, nest.CellY).Food = food;
+    // With 32767 sources no more fit in the 16-bit count: a cell without a source
+    // then gets no food, which no source could hold, and the stock and loads are lost.
+    TerrainCell& cell = world.Grid(nest.CellX, nest.CellY);
     const int source = FindFoodSource(world, nest.CellX, nest.CellY);
     if (source >= 0) {
       world.Foods[source].Amount = food;
+      cell.Food = food;
     } else if (food > 0.0) {
       AppendDrawnFoodSource(world, random, nest.CellX, nest.CellY, food);
+    } else {
+      cell.Food = food;
     }
   }
 

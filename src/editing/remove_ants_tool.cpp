@@ -38,7 +38,8 @@ int16_t RemoveAntsBrush(World& world, RandomSource& random) {
         world.Foods[source].Amount = food;
         cell.Food = food;
       } else if (ant.Load > 0.0) {
-        cell.Food = food;
+        // The new source writes the cell. With 32767 sources none fits in the 16-bit
+        // count: the load is lost rather than left as food that no source holds.
         if (AppendDrawnFoodSource(world, random, column, row, food)) source = world.FoodCount - 1;
       }
 

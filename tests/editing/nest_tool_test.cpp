@@ -177,5 +177,55 @@ TEST(NestTool, AFoundingTheCountersCannotHoldIsRefusedAndChangesNothing) {
   EXPECT_EQ(world.Grid(2, 2).AntCount, 0);
 }
 
+// With 32767 food sources no more fit in the 16-bit count. Taking away a nest or
+// loaded workers on a cell without a source then adds no food there: food that no
+// source holds could never be eaten, seen or replaced. On a cell with a source the
+// food still joins it.
+TEST(FoodAtTheLimit, RemovedNestsAndWorkersAddFoodOnlyToASource) {
+  const struct {
+    const char* name;
+    bool removeNest;  // else the remove-ants tool held on the nest's cell
+    bool sourceOnCell;
+  } cases[] = {
+      {"nest, no source", true, false},
+      {"nest, a source", true, true},
+      {"workers, no source", false, false},
+      {"workers, a source", false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    World world = testing::EmptyWorld(182, 182);
+    // Ants 2 world units long in cells of 11.
+    const int home = testing::AddBareNest(world, 1, 1, "1010101010101010", 20.0, 20.0);
+    world.Nests[home].FoodStock = 300.0;
+    testing::AddLivingAnt(world, home, CellCentre(world, 1) + 1, CellCentre(world, 1));
+    testing::AddLivingAnt(world, home, CellCentre(world, 1), CellCentre(world, 1));
+    world.Nests[home].Ants[1].Load = 200.0;
+    ASSERT_EQ(world.Grid(1, 1).AntCount, 2);
+    if (c.sourceOnCell) {
+      ASSERT_TRUE(AppendFoodSource(world, 1, 1, 2, 50.0));
+      testing::FillFoodToTheLimit(world, 1);
+    } else {
+      testing::FillFoodToTheLimit(world, 1);
+    }
+    ASSERT_EQ(world.FoodCount, 32767);
+    world.Tool = c.removeNest ? Tool::Nest : Tool::RemoveAnts;
+    MoveToCell(world, 1, 1);
+    SeededRandomSource random(5);
+    if (c.removeNest) {
+      Press(world, random, kLeftButton);
+      EXPECT_EQ(world.NestCount, 0);
+    } else {
+      world.MouseHeld = true;
+      testing::Tick(world, random);
+      EXPECT_EQ(world.Nests[home].AntCount, 1);  // the queen stays
+    }
+    const double expected = c.sourceOnCell ? (c.removeNest ? 550.0 : 250.0) : 0.0;
+    EXPECT_EQ(world.Grid(1, 1).Food, expected);
+    EXPECT_EQ(world.FoodCount, 32767);
+    testing::ExpectSound(world);
+  }
+}
+
 }  // namespace
 }  // namespace ants

@@ -68,6 +68,19 @@ int AddLivingAnt(World& world, int nestIndex, double headX, double headY, double
   return index;
 }
 
+void FillFoodToTheLimit(World& world, int freeRows) {
+  for (int column = 1; column <= world.GridX && world.FoodCount < kCounterMax; ++column) {
+    for (int row = 1; row <= world.GridY && world.FoodCount < kCounterMax; ++row) {
+      if ((column == 1 && row <= freeRows) || world.Grid(column, row).AntCount != 0) continue;
+      world.FoodCount = static_cast<int16_t>(world.FoodCount + 1);
+      world.Foods.resize(static_cast<std::size_t>(world.FoodCount) + 1);
+      world.Foods[world.FoodCount - 1] = {static_cast<int16_t>(column), static_cast<int16_t>(row),
+                                          1, 1.0};
+      world.Grid(column, row).Food = 1.0;
+    }
+  }
+}
+
 void LayBrick(World& world, int column, int row) {
   WorldObject brick;
   brick.Name = std::string(kPlasterBrick);

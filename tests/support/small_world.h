@@ -24,6 +24,11 @@ int AddLivingAnt(World& world, int nest, double headX, double headY, double vita
 // copy in the cell's own list, both keeping their spare slot.
 void LayBrick(World& world, int column, int row);
 
+// Fills the food list to its 16-bit limit of 32767 sources, a tiny one on each
+// interior cell in column order, leaving out the cells of the first `freeRows` rows
+// of column 1 and any cell that holds ants. The grid needs room: 182 x 182 will do.
+void FillFoodToTheLimit(World& world, int freeRows);
+
 // The world's broken invariants right after a tick, one per line; empty when sound.
 std::string BreachReport(const World& world);
 
