@@ -21,11 +21,12 @@ void AddFoodAtCurrentCell(World& world, RandomSource& random) {
   TerrainCell& cell = world.Grid(column, row);
   if (cell.Food != 0.0) return;  // holding the button grows what is there
   const int existing = FindFoodSource(world, column, row);
+  const double amount = SownAmount(world);
   if (existing >= 0) {
-    world.Foods[existing].Amount = world.SeedAmount;
-    cell.Food = world.SeedAmount;
+    world.Foods[existing].Amount = amount;
+    cell.Food = amount;
   } else {
-    AppendDrawnFoodSource(world, random, column, row, world.SeedAmount);
+    AppendDrawnFoodSource(world, random, column, row, amount);
   }
 }
 
@@ -37,9 +38,9 @@ double FoodBrush(World& world, int food) {
   const PartVertex mouseCell = CellOfPoint(world, world.MouseX, world.MouseY);
   if (source.CellX == mouseCell.X && source.CellY == mouseCell.Y) {
     if (world.MouseButton == 1) {
-      source.Amount = Min(world.SeedAmount + source.Amount, MaxFood(world));
+      source.Amount = Min(SownAmount(world) + source.Amount, MaxFood(world));
     } else if (world.MouseButton == 2) {
-      source.Amount = Max(source.Amount - world.SeedAmount, 0.0);
+      source.Amount = Max(source.Amount - SownAmount(world), 0.0);
     }
     if (world.Grid.InArray(source.CellX, source.CellY)) {
       world.Grid(source.CellX, source.CellY).Food = source.Amount;

@@ -54,7 +54,7 @@ void TrySeed(World& world, RandomSource& random, int food) {
   if (world.FoodCount >= kCounterMax) return;
 
   const int16_t seeds = RoundToInt16(std::floor(8.0 * random.Next()) + 1.0);
-  AppendFoodSource(world, column, row, seeds, world.SeedAmount);
+  AppendFoodSource(world, column, row, seeds, SownAmount(world));
   FoodSource& sower = world.Foods[food];  // the list may have moved
   sower.Seeds = static_cast<int16_t>(sower.Seeds - 1);
 }

@@ -127,6 +127,13 @@ inline double MaxFood(const World& world) {
   return kPi * (radius * radius);
 }
 
+// What a press of the food tool, a seeding or a step of the food brush puts into a
+// cell: SeedAmount, fixed at start-up, but never more than a cell holds. From about
+// 190 cells a side SeedAmount is above MaxFood.
+inline double SownAmount(const World& world) {
+  return Min(world.SeedAmount, MaxFood(world));
+}
+
 // The start-up state of the world part: reference zoom, grid width 30, cell size
 // and seed amount from the minimap's scale width. Settings keep their defaults.
 void LoadStartupState(World& world);

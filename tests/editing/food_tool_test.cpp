@@ -182,5 +182,27 @@ TEST(FoodPress, AddsNothingOnce32767SourcesStand) {
   EXPECT_EQ(world.Grid(3, 3).Food, 0.0);
 }
 
+// The seed amount is fixed at start-up (a 30-cell grid); from about 190 cells a
+// side it is more than a cell holds. A press never puts more than a cell holds.
+TEST(FoodPress, PutsAtMostACellsCapacity) {
+  const struct {
+    int side;
+    bool capped;
+  } cases[] = {{30, false}, {189, false}, {191, true}, {2048, true}};
+  for (const auto& c : cases) {
+    World world = testing::EmptyWorld(c.side, 1);
+    world.Tool = Tool::Food;
+    const double seed = world.SeedAmount;
+    const double full = MaxFood(world);
+    ASSERT_EQ(seed > full, c.capped) << c.side;
+    MoveToCell(world, 1, 1);
+    SeededRandomSource random(2);
+    Press(world, random, kLeftButton);
+    ASSERT_EQ(world.FoodCount, 1) << c.side;
+    EXPECT_EQ(world.Foods[0].Amount, c.capped ? full : seed) << c.side;
+    EXPECT_EQ(world.Grid(1, 1).Food, world.Foods[0].Amount) << c.side;
+  }
+}
+
 }  // namespace
 }  // namespace ants

@@ -237,5 +237,23 @@ TEST(FoodPhase, NoSeedTakesRootOnceThereAre32767Sources) {
   EXPECT_EQ(world.Foods[0].Seeds, 3);
 }
 
+TEST(FoodPhase, ASeedNeverHoldsMoreThanACellOnALargeGrid) {
+  // 400 cells a side: the start-up seed amount is over four cells' worth. A seed
+  // under a brick is frozen at what it was sown with, never cut back by growth.
+  World world = testing::EmptyWorld(400, 3);
+  world.Running = true;
+  const double maxFood = MaxFood(world);
+  ASSERT_GT(world.SeedAmount, 4 * maxFood);
+  AddSource(world, 2, 2, maxFood);
+  testing::LayBrick(world, 3, 2);
+  ScriptedRandomSource random({0.9, 0.9, 0.1, 0.1, 0.5});  // right: (3, 2)
+  FoodPhase(world, random, nullptr);
+  EXPECT_EQ(random.Left(), 0u);
+  ASSERT_EQ(world.FoodCount, 2);
+  EXPECT_EQ(world.Foods[1].Amount, maxFood);
+  EXPECT_EQ(world.Grid(3, 2).Food, maxFood);
+  EXPECT_EQ(testing::BreachReport(world), "");
+}
+
 }  // namespace
 }  // namespace ants
