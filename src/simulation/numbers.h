@@ -15,8 +15,17 @@ inline constexpr double kPi = 3.1415926;
 // Largest value of the 16-bit counters (population, ant and food counts, cells).
 inline constexpr int kCounterMax = std::numeric_limits<int16_t>::max();
 
-// Round half to even (2.5 -> 2, 3.5 -> 4). Relies on the default rounding mode.
-inline double RoundHalfEven(double value) { return std::nearbyint(value); }
+// Round half to even (2.5 -> 2, 3.5 -> 4), as std::nearbyint gives it in the default
+// rounding mode, without a call into the maths library: adding 2^52 to a magnitude
+// below 2^52 lands where the doubles are whole numbers, so the sum rounds the
+// magnitude to the nearest whole number, ties to even. Larger values, infinities and
+// NaN are whole already, or stay as they are. The sign goes back on, -0 included.
+inline double RoundHalfEven(double value) {
+  constexpr double kTwoToThe52 = 4503599627370496.0;
+  const double magnitude = std::fabs(value);
+  if (!(magnitude < kTwoToThe52)) return value;
+  return std::copysign((magnitude + kTwoToThe52) - kTwoToThe52, value);
+}
 
 // Round half to even into a 16-bit integer, saturating instead of overflowing.
 inline int16_t RoundToInt16(double value) {
@@ -35,8 +44,12 @@ inline int32_t RoundToInt32(double value) {
 }
 
 // Min and Max as the program defines them: on equal values both return b.
-inline double Min(double a, double b) { return a < b ? a : b; }
-inline double Max(double a, double b) { return a > b ? a : b; }
+inline double Min(double a, double b) {
+  return a < b ? a : b;
+}
+inline double Max(double a, double b) {
+  return a > b ? a : b;
+}
 
 // Packed colour R + 256 G + 65536 B, kept in a double as the records do.
 inline double Rgb(int red, int green, int blue) {

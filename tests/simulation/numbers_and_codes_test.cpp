@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <limits>
+
 #include "simulation/numbers.h"
 #include "simulation/odor_code.h"
 
@@ -10,9 +14,56 @@ TEST(Rounding, HalvesGoToTheEvenNeighbour) {
   const struct {
     double value;
     int16_t expected;
-  } cases[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {0.5, 0}, {1.5, 2}, {2.4999, 2}, {40000.0, 32767},
-               {-40000.0, -32768}};
+  } cases[] = {{2.5, 2}, {3.5, 4},    {-2.5, -2},       {0.5, 0},
+               {1.5, 2}, {2.4999, 2}, {40000.0, 32767}, {-40000.0, -32768}};
   for (const auto& c : cases) EXPECT_EQ(RoundToInt16(c.value), c.expected) << c.value;
+}
+
+// The rounding is written out instead of calling the maths library; it must give
+// nearbyint's bits everywhere: ties, the edge of the whole doubles, signed zeros,
+// the tiniest values, infinities and NaN.
+TEST(Rounding, MatchesTheLibraryToTheBit) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double values[] = {0.0,
+                           -0.0,
+                           0.5,
+                           -0.5,
+                           1.5,
+                           -1.5,
+                           2.5,
+                           -2.5,
+                           0.49999999999999994,
+                           -0.49999999999999994,
+                           1e-310,
+                           -1e-310,
+                           4503599627370495.5,
+                           -4503599627370495.5,
+                           4503599627370496.0,
+                           4503599627370497.0,
+                           9007199254740993.0,
+                           1e300,
+                           -1e300,
+                           inf,
+                           -inf,
+                           std::numeric_limits<double>::quiet_NaN(),
+                           2.0000000000000004,
+                           123456.5,
+                           123457.5,
+                           -7.25,
+                           3.0};
+  const auto bits = [](double value) {
+    uint64_t word = 0;
+    std::memcpy(&word, &value, sizeof word);
+    return word;
+  };
+  for (const double value : values) {
+    EXPECT_EQ(bits(RoundHalfEven(value)), bits(std::nearbyint(value))) << value;
+  }
+  // And on a sweep of quarters and random-looking fractions around the ties.
+  for (int step = -4000; step <= 4000; ++step) {
+    const double value = step * 0.25 + (step % 7) * 1e-12;
+    EXPECT_EQ(bits(RoundHalfEven(value)), bits(std::nearbyint(value))) << value;
+  }
 }
 
 TEST(MinMax, EqualValuesReturnTheSecondArgument) {
@@ -33,11 +84,11 @@ TEST(NumericText, AcceptsWholeNumbersOnly) {
     const char* text;
     bool numeric;
     double value;
-  } cases[] = {{"30", true, 30},   {" 12.5 ", true, 12.5}, {"-3", true, -3}, {"+4", true, 4},
-               {"1e3", true, 1000}, {".5", true, 0.5},     {"", false, 0},   {"-", false, 0},
-               {"12a", false, 0},  {"a12", false, 0},     {"1e", false, 0}, {"inf", false, 0},
-               {"nan", false, 0},  {"0x10", false, 0},    {"1 2", false, 0},
-               {"1e400", false, 0}, {"-1e400", false, 0}, {"1e-400", true, 0}};
+  } cases[] = {{"30", true, 30},     {" 12.5 ", true, 12.5}, {"-3", true, -3},  {"+4", true, 4},
+               {"1e3", true, 1000},  {".5", true, 0.5},      {"", false, 0},    {"-", false, 0},
+               {"12a", false, 0},    {"a12", false, 0},      {"1e", false, 0},  {"inf", false, 0},
+               {"nan", false, 0},    {"0x10", false, 0},     {"1 2", false, 0}, {"1e400", false, 0},
+               {"-1e400", false, 0}, {"1e-400", true, 0}};
   for (const auto& c : cases) {
     EXPECT_EQ(IsNumeric(c.text), c.numeric) << '"' << c.text << '"';
     EXPECT_EQ(NumericValue(c.text), c.value) << '"' << c.text << '"';
