@@ -1,15 +1,15 @@
 #include "windows/frm_ants_simulator.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCloseEvent>
-#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QFrame>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
@@ -33,8 +33,6 @@ namespace ants {
 namespace {
 
 constexpr double kTwipsPerInch = 1440.0;
-constexpr int kTimerIntervalMs = 75;
-constexpr int kInputGapMs = 1;
 
 const QColor kFormColour(192, 192, 255);
 const QColor kViewColour(185, 172, 145);
@@ -60,15 +58,6 @@ void SetBackground(QWidget* widget, const QColor& colour) {
   palette.setColor(QPalette::Button, colour);
   widget->setPalette(palette);
   widget->setAutoFillBackground(true);
-}
-
-// Mouse buttons as the program numbers them: 1 left, 2 right, 4 middle.
-int ButtonNumber(Qt::MouseButtons buttons) {
-  int number = 0;
-  if (buttons & Qt::LeftButton) number += 1;
-  if (buttons & Qt::RightButton) number += 2;
-  if (buttons & Qt::MiddleButton) number += 4;
-  return number;
 }
 
 // The room a label needs for `text` in its font, in pixels: the text's advance, the
@@ -147,10 +136,31 @@ class frmAntsSimulator::NewWorldSteps final : public NewWorldUi {
   frmAntsSimulator& window_;
 };
 
-class frmAntsSimulator::PopulationNotice final : public TickNotices {
+// What the run control shows through the window.
+class frmAntsSimulator::RunView final : public RunControlView {
  public:
-  explicit PopulationNotice(frmAntsSimulator& window) : window_(window) {}
-  void PopulationLimitReached(World&) override { window_.ShowPopulationLimit(); }
+  explicit RunView(frmAntsSimulator& window) : window_(window) {}
+  void TickShown(bool changed) override {
+    if (changed) emit window_.WorldChanged();
+    window_.AfterTick();
+  }
+  void PopulationLimitReached() override { window_.ShowPopulationLimit(); }
+
+ private:
+  frmAntsSimulator& window_;
+};
+
+// What the mouse on the views asks of the window.
+class frmAntsSimulator::InputView final : public TerrainInputView {
+ public:
+  explicit InputView(frmAntsSimulator& window) : window_(window) {}
+  void ToolPressed() override { emit window_.WorldChanged(); }
+  void ShowMessage(const QString& text) override { window_.messageBox_(text); }
+  void WheelNotch(int direction) override {
+    if (direction > 0 && window_.cmdZoomIn_->isEnabled()) window_.cmdZoomIn_Click();
+    if (direction < 0 && window_.cmdZoomOut_->isEnabled()) window_.cmdZoomOut_Click();
+  }
+  void MinimapUsed() override { window_.MirrorScrollBars(); }
 
  private:
   frmAntsSimulator& window_;
@@ -159,24 +169,29 @@ class frmAntsSimulator::PopulationNotice final : public TickNotices {
 frmAntsSimulator::frmAntsSimulator(PictureBoxFactory& pictures, RandomSource& random,
                                    const WindowDialogsMaker& makeDialogs, QWidget* parent)
     : QMainWindow(parent), random_(random) {
-  ShowCaption();
   SetBackground(this, kFormColour);
   CreateControls(pictures);
-  CreateMenus();
 
   viewport_ = std::make_unique<Viewport>(world_, picTerreno0_->Surface());
   painter_ =
       std::make_unique<TerrainPainter>(picTerreno0_->Surface(), picMapa0_->Surface(), *viewport_);
   holdActions_ = std::make_unique<ToolHoldActions>(random_);
   newWorldSteps_ = std::make_unique<NewWorldSteps>(*this);
-  populationNotice_ = std::make_unique<PopulationNotice>(*this);
+  runView_ = std::make_unique<RunView>(*this);
+  runControl_ = std::make_unique<RunControl>(world_, random_, painter_.get(), holdActions_.get(),
+                                             &statistics_, *runView_);
+  inputView_ = std::make_unique<InputView>(*this);
+  terrainInput_ = std::make_unique<TerrainInput>(
+      world_, random_, *viewport_, picTerreno0_->Surface(), picMapa0_->Surface(), *inputView_);
+  terrainInput_->WatchTerrain(picTerreno0_->Widget());
+  terrainInput_->WatchTerrain(picTerreno1_);
+  terrainInput_->WatchMinimap(picMapa0_->Widget());
+  terrainInput_->WatchMinimap(picMapa1_);
 
+  CreateMenus();
+  ShowCaption();
   SetMessageBox(nullptr);
   dialogs_ = makeDialogs(*this);
-
-  Timer1_.setInterval(kTimerIntervalMs);
-  Timer1_.setTimerType(Qt::PreciseTimer);
-  connect(&Timer1_, &QTimer::timeout, this, &frmAntsSimulator::Timer1_Timer);
 
   // The client area at design, below the menu bar.
   resize(static_cast<int>(std::lround(kDesignClientWidth * PixelsPerTwipX())),
@@ -186,7 +201,7 @@ frmAntsSimulator::frmAntsSimulator(PictureBoxFactory& pictures, RandomSource& ra
 }
 
 frmAntsSimulator::~frmAntsSimulator() {
-  Timer1_.stop();
+  runControl_->StopForGood();
   // The Options dialog is a child of the window and edits its world.
   dialogs_.reset();
   // Before the history it draws from goes with the members.
@@ -231,7 +246,6 @@ void frmAntsSimulator::CreateControls(PictureBoxFactory& pictures) {
   picTerreno0_ = pictures.Create(client_, kTerrainScaleUnit);
   picTerreno0_->Widget()->setObjectName("picTerreno_0");
   picTerreno0_->Widget()->setMouseTracking(true);
-  picTerreno0_->Widget()->installEventFilter(this);
   picTerreno0_->Widget()->setCursor(Qt::ArrowCursor);
   picTerreno0_->Surface().SetBackColour(PackColour(185, 172, 145));
   picTerreno0_->Surface().SetFillStyle(FillStyle::Solid);
@@ -240,7 +254,6 @@ void frmAntsSimulator::CreateControls(PictureBoxFactory& pictures) {
        static_cast<float>(geometry_.picTerreno[0].Height / kTerrainScaleUnit)});
   picTerreno1_ = new HintOverlay(client_, [this] { return FirstStepsHint(); });
   picTerreno1_->setMouseTracking(true);
-  picTerreno1_->installEventFilter(this);
 
   VScroll1_ = new QScrollBar(Qt::Vertical, client_);
   VScroll1_->setObjectName("VScroll1");
@@ -267,14 +280,12 @@ void frmAntsSimulator::CreateControls(PictureBoxFactory& pictures) {
   map->setObjectName("picMapa_0");
   map->setCursor(Qt::CrossCursor);
   map->setMouseTracking(true);
-  map->installEventFilter(this);
   picMapa0_->Surface().SetBackColour(PackColour(185, 172, 145));
   picMapa0_->Surface().SetScale(
       {world_.MapScaleLeft, world_.MapScaleTop, world_.MapScaleWidth, world_.MapScaleHeight});
   picMapa1_ = MakeOverlay(fraInfo_, "picMapa_1");
   picMapa1_->setCursor(Qt::CrossCursor);
   picMapa1_->setMouseTracking(true);
-  picMapa1_->installEventFilter(this);
   Label1_ = new QLabel("Population:", fraInfo_);
   Label1_->setObjectName("Label1");
   lblPop_ = new QLabel("0000", fraInfo_);
@@ -614,8 +625,7 @@ void frmAntsSimulator::changeEvent(QEvent* event) {
 
 void frmAntsSimulator::closeEvent(QCloseEvent* event) {
   // Closing by the title bar takes the Exit path: the Options dialog goes too.
-  exiting_ = true;
-  Timer1_.stop();
+  runControl_->StopForGood();
   dialogs_->CloseOptions();
   event->accept();
 }
@@ -632,7 +642,7 @@ void frmAntsSimulator::mnuFileNew_Click() {
     return;
   }
   statistics_.Clear();
-  Timer1_.start();
+  runControl_->Start();
   emit WorldReplaced();
 }
 
@@ -691,24 +701,12 @@ void frmAntsSimulator::OpenWorld(World&& opened) {
   world_.ViewCentreX = centreX;
   world_.ViewCentreY = centreY;
   MirrorScrollBars();
-  if (timerHolds_ > 0) {
-    timerWasRunning_ = true;
-  } else if (!exiting_) {
-    Timer1_.start();
-  }
+  runControl_->Resume();
   emit WorldReplaced();
 }
 
 void frmAntsSimulator::HoldTimer(bool held) {
-  if (held) {
-    if (timerHolds_++ == 0) {
-      timerWasRunning_ = Timer1_.isActive();
-      Timer1_.stop();
-    }
-    return;
-  }
-  if (timerHolds_ == 0 || --timerHolds_ > 0) return;
-  if (timerWasRunning_ && !exiting_) Timer1_.start();
+  runControl_->Hold(held);
 }
 
 void frmAntsSimulator::SetDocumentCaption(const QString& caption) {
@@ -777,15 +775,18 @@ void frmAntsSimulator::mnuInfo_Click() {
   mnuInfo_->setChecked(!mnuInfo_->isChecked());
 }
 
-void frmAntsSimulator::btnStart_Click() {
+void frmAntsSimulator::BeginCommand() {
   ClosePalette(geometry_);
   ApplyGeometry();
+}
+
+void frmAntsSimulator::btnStart_Click() {
+  BeginCommand();
   mnuFileNew_Click();
 }
 
 void frmAntsSimulator::btnStop_Click() {
-  ClosePalette(geometry_);
-  ApplyGeometry();
+  BeginCommand();
   world_.Running = !world_.Running;
   if (world_.Running) {
     btnStop_->setToolTip("Pause");
@@ -797,28 +798,24 @@ void frmAntsSimulator::btnStop_Click() {
 }
 
 void frmAntsSimulator::cmdZoomIn_Click() {
-  ClosePalette(geometry_);
-  ApplyGeometry();
+  BeginCommand();
   viewport_->ZoomIn();
   MirrorScrollBars();
 }
 
 void frmAntsSimulator::cmdZoomOut_Click() {
-  ClosePalette(geometry_);
-  ApplyGeometry();
+  BeginCommand();
   viewport_->ZoomOut();
   MirrorScrollBars();
 }
 
 void frmAntsSimulator::btnInfo_Click() {
-  ClosePalette(geometry_);
-  ApplyGeometry();
+  BeginCommand();
   mnuInfo_Click();
 }
 
 void frmAntsSimulator::btnOdor_Click() {
-  ClosePalette(geometry_);
-  ApplyGeometry();
+  BeginCommand();
   if (!world_.TimerEnabled) return;
   if (world_.ShowOdor != 0) {
     world_.ShowOdor = 0;
@@ -830,8 +827,7 @@ void frmAntsSimulator::btnOdor_Click() {
 }
 
 void frmAntsSimulator::btnAnts_Click() {
-  ClosePalette(geometry_);
-  ApplyGeometry();
+  BeginCommand();
   if (!world_.TimerEnabled) return;
   if (world_.ShowAnts != 0) {
     world_.ShowAnts = 0;
@@ -857,8 +853,7 @@ void frmAntsSimulator::btnAction_Click(int index) {
 void frmAntsSimulator::SelectTool(int index) {
   if (index < 0 || index > 4 || !btnPickAction_->isEnabled()) return;
   TakeTool(index);
-  ClosePalette(geometry_);
-  ApplyGeometry();
+  BeginCommand();
 }
 
 void frmAntsSimulator::TakeTool(int index) {
@@ -889,29 +884,106 @@ void frmAntsSimulator::btnQuick_Click(int index) {
 }
 
 // ---------------------------------------------------------------------------------
+// The run commands: the statistics window, a single step while paused, the run
+// speed, and the keys for play, pause and zoom. At speed x1 a timer tick is one tick.
+
+void frmAntsSimulator::CreateRunCommands() {
+  mnuFileNew_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+
+  mnuView_->addSeparator();
+  // Like their buttons, the commands that act on a world are off until the first one.
+  QAction* playPause = mnuView_->addAction("&Play/Pause");
+  playPause->setObjectName("mnuPlayPause");
+  playPause->setShortcut(QKeySequence(Qt::Key_Space));
+  connect(playPause, &QAction::triggered, this, [this] {
+    if (btnStop_->isEnabled()) btnStop_Click();
+  });
+  mnuPlayPause_ = playPause;
+
+  QAction* step = mnuView_->addAction("&Step");
+  step->setObjectName("mnuStep");
+  step->setShortcut(QKeySequence(Qt::Key_Period));
+  connect(step, &QAction::triggered, this, &frmAntsSimulator::mnuStep_Click);
+  mnuStep_ = step;
+
+  QMenu* speed = mnuView_->addMenu("Sp&eed");
+  speed->setObjectName("mnuSpeed");
+  auto* speeds = new QActionGroup(speed);
+  for (std::size_t index = 0; index < mnuSpeed_.size(); ++index) {
+    const int ticks = kRunSpeeds[index];
+    QAction* item = speed->addAction(QString("x%1").arg(ticks));
+    item->setObjectName(QString("mnuSpeed_%1").arg(ticks));
+    item->setCheckable(true);
+    item->setChecked(ticks == runControl_->Speed());
+    speeds->addAction(item);
+    connect(item, &QAction::triggered, this, [this, ticks] { SetRunSpeed(ticks); });
+    mnuSpeed_[index] = item;
+  }
+
+  // The same as the zoom buttons, and nothing while they are disabled. "=" is "+"
+  // without Shift on many keyboards.
+  QAction* zoomIn = mnuView_->addAction("&Zoom In");
+  zoomIn->setObjectName("mnuZoomIn");
+  zoomIn->setShortcuts({QKeySequence(Qt::Key_Plus), QKeySequence(Qt::Key_Equal)});
+  connect(zoomIn, &QAction::triggered, this, [this] {
+    if (cmdZoomIn_->isEnabled()) cmdZoomIn_Click();
+  });
+  mnuZoomIn_ = zoomIn;
+  QAction* zoomOut = mnuView_->addAction("Zoom &Out");
+  zoomOut->setObjectName("mnuZoomOut");
+  zoomOut->setShortcut(QKeySequence(Qt::Key_Minus));
+  connect(zoomOut, &QAction::triggered, this, [this] {
+    if (cmdZoomOut_->isEnabled()) cmdZoomOut_Click();
+  });
+  mnuZoomOut_ = zoomOut;
+  for (QAction* action : {mnuPlayPause_, mnuStep_, mnuZoomIn_, mnuZoomOut_}) {
+    action->setEnabled(false);
+  }
+
+  mnuView_->addSeparator();
+  QAction* statistics = mnuView_->addAction("S&tatistics...");
+  statistics->setObjectName("mnuStatistics");
+  connect(statistics, &QAction::triggered, this, &frmAntsSimulator::mnuStatistics_Click);
+}
+
+void frmAntsSimulator::mnuStatistics_Click() {
+  if (frmStatistics_ == nullptr) {
+    frmStatistics_ = new frmStatistics(statistics_, this);
+    // The keys work while the charts have the focus too.
+    frmStatistics_->addActions(mnuView_->actions());
+    frmStatistics_->addAction(mnuFileNew_);
+  }
+  frmStatistics_->show();
+  frmStatistics_->raise();
+  frmStatistics_->activateWindow();
+}
+
+void frmAntsSimulator::SetRunSpeed(int ticksPerTimerTick) {
+  if (runControl_->SetSpeed(ticksPerTimerTick)) {
+    for (std::size_t index = 0; index < mnuSpeed_.size(); ++index) {
+      if (kRunSpeeds[index] == ticksPerTimerTick) mnuSpeed_[index]->setChecked(true);
+    }
+  }
+  ShowCaption();
+}
+
+void frmAntsSimulator::ShowCaption() {
+  // The speed stays in sight while it is not the normal one.
+  QString title = "Velloran Simulator";
+  if (!documentCaption_.isEmpty()) title = documentCaption_ + " - " + title;
+  const int speed = runControl_->Speed();
+  setWindowTitle(speed == 1 ? title : QString("%1 - speed x%2").arg(title).arg(speed));
+}
+
+void frmAntsSimulator::mnuStep_Click() {
+  runControl_->Step();
+}
+
+// ---------------------------------------------------------------------------------
 // The tick
 
 void frmAntsSimulator::Timer1_Timer() {
-  // A message box opened inside the tick runs a nested event loop; the timer is
-  // stopped meanwhile, and this guard keeps any other path from re-entering.
-  if (inTick_) return;
-  inTick_ = true;
-  QElapsedTimer clock;
-  clock.start();
-  // Back to the normal period after a short gap (below).
-  if (Timer1_.isActive() && Timer1_.interval() != kTimerIntervalMs) {
-    Timer1_.setInterval(kTimerIntervalMs);
-  }
-  const TickHooks hooks{painter_.get(), holdActions_.get(), populationNotice_.get()};
-  RunTimerTicks(hooks);
-  inTick_ = false;
-  // A paused world changes only under a held tool.
-  if (world_.Running || stepRequested_ || world_.MouseHeld) emit WorldChanged();
-  AfterTick();
-  // A tick that took the whole period leaves the timer due at once, and the next tick
-  // could start before the input that came meanwhile is served. The short gap lets
-  // the event loop take that input first, so it never waits more than one tick.
-  if (Timer1_.isActive() && clock.elapsed() >= kTimerIntervalMs) Timer1_.start(kInputGapMs);
+  runControl_->Tick();
 }
 
 void frmAntsSimulator::AfterTick() {
@@ -924,88 +996,14 @@ void frmAntsSimulator::AfterTick() {
 }
 
 void frmAntsSimulator::ShowPopulationLimit() {
-  // No tick may run while the box is open: its event loop would enter the tick.
-  Timer1_.stop();
-  // The modal box takes the release of a button held on the view, so the press ends
-  // here; a hold left on would go on removing ants or growing food after the box.
+  // The run control stops the timer while the box is open. The modal box takes the release of a
+  // button held on the view, so the press ends here; a hold left on would go on removing ants or
+  // growing food after the box.
   if (world_.MouseHeld) {
     ReleaseOnTerrain(world_, world_.MouseButton, world_.MouseX, world_.MouseY);
   }
   messageBox_(kPopulationLimitText);
-  if (!exiting_) Timer1_.start();
   btnStop_Click();
-}
-
-// ---------------------------------------------------------------------------------
-// Mouse
-
-bool frmAntsSimulator::eventFilter(QObject* watched, QEvent* event) {
-  auto* widget = qobject_cast<QWidget*>(watched);
-  if (widget != nullptr) {
-    if (widget == picTerreno0_->Widget() || widget == picTerreno1_) {
-      if (TerrainMouse(event, widget)) return true;
-    } else if (widget == picMapa0_->Widget() || widget == picMapa1_) {
-      if (MapMouse(event, widget)) return true;
-    }
-  }
-  return QMainWindow::eventFilter(watched, event);
-}
-
-namespace {
-
-// A widget point in the scale units of a canvas that spans the widget.
-QPointF ScalePoint(const Canvas& canvas, const QWidget* widget, QPointF position) {
-  const ScaleRect& scale = canvas.Scale();
-  const double width = std::max(1, widget->width());
-  const double height = std::max(1, widget->height());
-  return {scale.Left + position.x() * scale.Width / width,
-          scale.Top + position.y() * scale.Height / height};
-}
-
-}  // namespace
-
-bool frmAntsSimulator::TerrainMouse(QEvent* event, QWidget* widget) {
-  const QEvent::Type type = event->type();
-  if (type == QEvent::Wheel) return TerrainWheel(static_cast<QWheelEvent*>(event));
-  // The second press of a quick double click comes as a double-click event: it is a
-  // press like the first, or a brick would not toggle back and a hold would not hold.
-  const bool pressed = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
-  if (!pressed && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease) return false;
-  auto* mouse = static_cast<QMouseEvent*>(event);
-  const QPointF point = ScalePoint(picTerreno0_->Surface(), widget, mouse->position());
-  if (type == QEvent::MouseMove) {
-    MoveOverTerrain(world_, ButtonNumber(mouse->buttons()), point.x(), point.y());
-  } else if (pressed) {
-    const int button = ButtonNumber(mouse->button());
-    const ToolPress press = PressOnTerrain(world_, random_, button, point.x(), point.y());
-    if (world_.Tool != Tool::None && world_.TimerEnabled) emit WorldChanged();
-    if (press.NestRefused()) {
-      // The box takes the release; the press ends here so no hold action stays on.
-      ReleaseOnTerrain(world_, button, point.x(), point.y());
-      messageBox_(QString::fromStdString(NestFoundingMessage(press.Nest)));
-    }
-  } else {
-    ReleaseOnTerrain(world_, ButtonNumber(mouse->button()), point.x(), point.y());
-  }
-  return true;
-}
-
-bool frmAntsSimulator::MapMouse(QEvent* event, QWidget* widget) {
-  const QEvent::Type type = event->type();
-  if (type != QEvent::MouseMove && type != QEvent::MouseButtonRelease &&
-      type != QEvent::MouseButtonPress) {
-    return false;
-  }
-  auto* mouse = static_cast<QMouseEvent*>(event);
-  const QPointF point = ScalePoint(picMapa0_->Surface(), widget, mouse->position());
-  if (type == QEvent::MouseMove) {
-    viewport_->DragOnMinimap(ButtonNumber(mouse->buttons()), point.x(), point.y());
-  } else if (type == QEvent::MouseButtonRelease) {
-    viewport_->ReleaseOnMinimap(ButtonNumber(mouse->button()), point.x(), point.y());
-  }
-  // A press on the minimap does nothing by itself.
-  MirrorScrollBars();
-  return true;
 }
 
 }  // namespace ants

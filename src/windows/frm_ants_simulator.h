@@ -26,6 +26,8 @@
 #include "views/viewport.h"
 #include "windows/button_pictures.h"
 #include "windows/picture_box.h"
+#include "windows/run_control.h"
+#include "windows/terrain_input.h"
 #include "windows/window_dialogs.h"
 #include "windows/window_geometry.h"
 
@@ -35,7 +37,6 @@ class QLabel;
 class QMenu;
 class QScrollBar;
 class QToolButton;
-class QWheelEvent;
 
 namespace ants {
 
@@ -69,7 +70,7 @@ class frmAntsSimulator : public QMainWindow {
   // Twips to pixels at the screen's logical DPI.
   double PixelsPerTwipX() const;
   double PixelsPerTwipY() const;
-  bool TimerRunning() const { return Timer1_.isActive(); }
+  bool TimerRunning() const { return runControl_->TimerRunning(); }
   // The frame round the client area that the layout rule counts in the outer size:
   // the window manager's, once it has framed the window; before that, or with no
   // window manager at all, the frame the style would draw.
@@ -101,14 +102,14 @@ class frmAntsSimulator : public QMainWindow {
   // One tick of Timer1; never runs inside itself.
   void Timer1_Timer();
 
-  // Beyond the design (frm_ants_simulator_run.cpp): View > Statistics..., a single
-  // step while paused, and the run speed, 1, 2, 4 or 8 ticks per timer tick.
+  // View > Statistics..., a single step while paused, and the run speed, 1, 2, 4 or 8
+  // ticks per timer tick.
   void mnuStatistics_Click();
   void mnuStep_Click();
   void SetRunSpeed(int ticksPerTimerTick);
-  int RunSpeed() const { return runSpeed_; }
+  int RunSpeed() const { return runControl_->Speed(); }
   // What one tick cost on average in the last timer tick, in milliseconds.
-  double TickCostMs() const { return tickCostMs_; }
+  double TickCostMs() const { return runControl_->TickCostMs(); }
   const ColonyStatistics& Statistics() const { return statistics_; }
   frmStatistics* StatisticsWindow() const { return frmStatistics_; }
 
@@ -150,17 +151,19 @@ class frmAntsSimulator : public QMainWindow {
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   class NewWorldSteps;
-  class PopulationNotice;
+  class RunView;
+  class InputView;
 
   void CreateControls(PictureBoxFactory& pictures);
   void CreateMenus();
   QToolButton* MakeButton(QWidget* parent, const char* name, const QString& toolTip);
   void PaintPictures();
   void ApplyGeometry();
+  // How a command from the bar, a key or the palette begins: the palette closes.
+  void BeginCommand();
   void PlaceWidget(QWidget* widget, const TwipsRect& rect);
   void MirrorScrollBars();
   void SetQuickColour(int index, bool shown);
@@ -180,23 +183,15 @@ class frmAntsSimulator : public QMainWindow {
   void EnableWorldControls();
   void ShowPopulationLimit();
   // Mouse events of the views, in the canvas's scale units.
-  bool TerrainMouse(QEvent* event, QWidget* widget);
-  bool MapMouse(QEvent* event, QWidget* widget);
   void AfterTick();
-  // The run commands' menu items and keys, and the wheel over the terrain view.
+  // The run commands' menu items and keys.
   void CreateRunCommands();
-  void RunTimerTicks(const TickHooks& hooks);
-  bool TerrainWheel(QWheelEvent* event);
 
   RandomSource& random_;
   World world_;
   WindowGeometry geometry_;
   bool loaded_ = false;
-  bool inTick_ = false;
   bool inLayout_ = false;  // a resize made by the layout rule does not lay out again
-  bool exiting_ = false;
-  int timerHolds_ = 0;            // dialogs open over the world (HoldTimer)
-  bool timerWasRunning_ = false;  // what the outermost hold found
   QString documentCaption_;
   double oldViewScaleWidth_ = 0.0;  // OldViewScaleWidth of the layout memory
   double oldViewScaleHeight_ = 0.0;
@@ -225,7 +220,6 @@ class frmAntsSimulator : public QMainWindow {
   QWidget* picMapa1_ = nullptr;
   QLabel* Label1_ = nullptr;
   QLabel* lblPop_ = nullptr;
-  QTimer Timer1_;
   std::array<QIcon, 3> ImageList1_;  // 1 play, 2 pause
 
   QMenu* mnuFile_ = nullptr;
@@ -250,7 +244,10 @@ class frmAntsSimulator : public QMainWindow {
   std::unique_ptr<TerrainPainter> painter_;
   std::unique_ptr<ToolHoldActions> holdActions_;
   std::unique_ptr<NewWorldSteps> newWorldSteps_;
-  std::unique_ptr<PopulationNotice> populationNotice_;
+  std::unique_ptr<RunView> runView_;
+  std::unique_ptr<RunControl> runControl_;
+  std::unique_ptr<InputView> inputView_;
+  std::unique_ptr<TerrainInput> terrainInput_;
 
   std::unique_ptr<WindowDialogs> dialogs_;
   std::function<void(std::optional<uint64_t>)> randomSeeding_;
@@ -259,10 +256,6 @@ class frmAntsSimulator : public QMainWindow {
   ColonyStatistics statistics_;
   frmStatistics* frmStatistics_ = nullptr;  // created when first shown; a child window
   QuickGuide* quickGuide_ = nullptr;        // likewise
-  int runSpeed_ = 1;
-  bool stepRequested_ = false;  // the next run of the timer's handler is a single step
-  double tickCostMs_ = 0.0;     // what one tick cost on average in the last timer tick
-  int wheelRemainder_ = 0;      // eighths of a degree not yet turned into a zoom step
   std::array<QAction*, 4> mnuSpeed_{};
 };
 

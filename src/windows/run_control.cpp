@@ -1,0 +1,128 @@
+#include "windows/run_control.h"
+
+#include <QElapsedTimer>
+
+namespace ants {
+
+namespace {
+
+// Asked before each undrawn tick: it fits when it and the drawn tick after it, each
+// costing what a tick cost on average last time, end within the budget.
+class ElapsedBudget final : public TickBudget {
+ public:
+  ElapsedBudget(const QElapsedTimer& clock, double tickCostMs)
+      : clock_(clock), tickCostMs_(tickCostMs) {}
+  bool Spent() const override {
+    const double elapsedMs = static_cast<double>(clock_.nsecsElapsed()) / 1e6;
+    return elapsedMs + 2.0 * tickCostMs_ > kTimerTickBudgetMs;
+  }
+
+ private:
+  const QElapsedTimer& clock_;
+  double tickCostMs_;
+};
+
+}  // namespace
+
+RunControl::RunControl(World& world, RandomSource& random, TickDrawing* drawing, HoldActions* hold,
+                       StepObserver* observer, RunControlView& view)
+    : world_(world),
+      random_(random),
+      drawing_(drawing),
+      hold_(hold),
+      observer_(observer),
+      view_(view) {
+  timer_.setInterval(kTimerIntervalMs);
+  timer_.setTimerType(Qt::PreciseTimer);
+  connect(&timer_, &QTimer::timeout, this, &RunControl::Tick);
+}
+
+void RunControl::Tick() {
+  // A message box opened inside the tick runs a nested event loop; the timer is
+  // stopped meanwhile, and this guard keeps any other path from re-entering.
+  if (inTick_) return;
+  inTick_ = true;
+  QElapsedTimer clock;
+  clock.start();
+  // Back to the normal period after a short gap (below).
+  if (timer_.isActive() && timer_.interval() != kTimerIntervalMs) {
+    timer_.setInterval(kTimerIntervalMs);
+  }
+  const TickHooks hooks{drawing_, hold_, &notice_};
+  RunTimerTicks(hooks);
+  inTick_ = false;
+  // A paused world changes only under a held tool.
+  view_.TickShown(world_.Running || stepRequested_ || world_.MouseHeld);
+  // A tick that took the whole period leaves the timer due at once, and the next tick
+  // could start before the input that came meanwhile is served. The short gap lets
+  // the event loop take that input first, so it never waits more than one tick.
+  if (timer_.isActive() && clock.elapsed() >= kTimerIntervalMs) timer_.start(kInputGapMs);
+}
+
+void RunControl::RunTimerTicks(const TickHooks& hooks) {
+  if (stepRequested_) {
+    RunSingleStep(world_, random_, hooks, observer_);
+    return;
+  }
+  QElapsedTimer clock;
+  clock.start();
+  const ElapsedBudget budget(clock, tickCostMs_);
+  const int ticks = RunTimerTick(world_, random_, hooks, speed_, &budget, observer_);
+  if (ticks > 0) tickCostMs_ = static_cast<double>(clock.nsecsElapsed()) / 1e6 / ticks;
+}
+
+void RunControl::Step() {
+  if (inTick_ || !world_.TimerEnabled || world_.Running) return;
+  // Through the timer's handler, so the step is drawn and shown like any tick.
+  stepRequested_ = true;
+  Tick();
+  stepRequested_ = false;
+}
+
+bool RunControl::SetSpeed(int ticksPerTimerTick) {
+  for (const int speed : kRunSpeeds) {
+    if (speed != ticksPerTimerTick) continue;
+    speed_ = speed;
+    return true;
+  }
+  return false;
+}
+
+void RunControl::Start() {
+  timer_.start();
+}
+
+void RunControl::Resume() {
+  if (holds_ > 0) {
+    runBeforeHold_ = true;
+  } else if (!exiting_) {
+    timer_.start();
+  }
+}
+
+void RunControl::Hold(bool held) {
+  if (held) {
+    if (holds_++ == 0) {
+      runBeforeHold_ = timer_.isActive();
+      timer_.stop();
+    }
+    return;
+  }
+  if (holds_ == 0 || --holds_ > 0) return;
+  if (runBeforeHold_ && !exiting_) timer_.start();
+}
+
+void RunControl::StopForGood() {
+  exiting_ = true;
+  timer_.stop();
+}
+
+void RunControl::PopulationNotice::PopulationLimitReached(World&) {
+  // No tick may run while the window tells of it: a modal box's event loop would
+  // enter the tick.
+  control_.timer_.stop();
+  control_.view_.PopulationLimitReached();
+  if (!control_.exiting_) control_.timer_.start();
+}
+
+}  // namespace ants

@@ -1,0 +1,99 @@
+#pragma once
+// What drives the simulation in the window: the 75 ms timer, the run speed, single
+// steps, the budget of a fast timer tick, and the population notice. It runs the
+// core's ticks and tells its view what to show; it knows no widget, so tests drive
+// it without a window.
+
+#include <QObject>
+#include <QTimer>
+
+#include "simulation/random_source.h"
+#include "simulation/run_speed.h"
+#include "simulation/tick_hooks.h"
+#include "simulation/world.h"
+
+namespace ants {
+
+inline constexpr int kTimerIntervalMs = 75;
+
+// A fast timer tick takes no undrawn tick that would carry it past this much of the
+// timer's interval, the drawn tick included, so the rest is left for the user's input.
+inline constexpr double kTimerTickBudgetMs = 50.0;
+
+// After a tick that took the whole interval, the gap before the next one, in which
+// the event loop serves the input that came meanwhile.
+inline constexpr int kInputGapMs = 1;
+
+// What the run control asks of the window.
+class RunControlView {
+ public:
+  virtual ~RunControlView() = default;
+  // After every run of the timer's handler: show what the tick drew. `changed` when
+  // the world may have changed (it ran, stepped, or a tool was held).
+  virtual void TickShown(bool changed) = 0;
+  // The population arrived at its limit. The timer is stopped meanwhile, so a modal
+  // box shown here runs no tick; it starts again afterwards unless the program exits.
+  virtual void PopulationLimitReached() = 0;
+};
+
+class RunControl final : public QObject {
+ public:
+  // `drawing` and `hold` are the tick's hooks and `observer` sees every running tick;
+  // all may be null. Everything given must outlive the run control.
+  RunControl(World& world, RandomSource& random, TickDrawing* drawing, HoldActions* hold,
+             StepObserver* observer, RunControlView& view);
+
+  // One run of the timer's handler: up to Speed() ticks, the last one drawn, or a
+  // single step when one was asked for. Never runs inside itself.
+  void Tick();
+  // A single tick while paused, drawn and shown like any other. Nothing while running,
+  // inside a tick or before the first world.
+  void Step();
+
+  // The ticks per timer tick: one of kRunSpeeds; other values are refused (false).
+  bool SetSpeed(int ticksPerTimerTick);
+  int Speed() const { return speed_; }
+  // What one tick cost on average in the last timer tick, in milliseconds.
+  double TickCostMs() const { return tickCostMs_; }
+
+  // The timer. Start runs it at once; Resume does, unless it is held (it then starts
+  // when the last hold ends) or the program exits.
+  void Start();
+  void Resume();
+  bool TimerRunning() const { return timer_.isActive(); }
+  // Holds nest: the timer stops at the first hold and starts again at the last
+  // release if it ran before.
+  void Hold(bool held);
+  // Exit: the timer stops and never starts again.
+  void StopForGood();
+
+ private:
+  class PopulationNotice final : public TickNotices {
+   public:
+    explicit PopulationNotice(RunControl& control) : control_(control) {}
+    void PopulationLimitReached(World&) override;
+
+   private:
+    RunControl& control_;
+  };
+
+  void RunTimerTicks(const TickHooks& hooks);
+
+  World& world_;
+  RandomSource& random_;
+  TickDrawing* drawing_;
+  HoldActions* hold_;
+  StepObserver* observer_;
+  RunControlView& view_;
+  PopulationNotice notice_{*this};
+  QTimer timer_;
+  int speed_ = 1;
+  bool inTick_ = false;
+  bool stepRequested_ = false;  // the next run of the handler is a single step
+  double tickCostMs_ = 0.0;
+  bool exiting_ = false;
+  int holds_ = 0;
+  bool runBeforeHold_ = false;
+};
+
+}  // namespace ants

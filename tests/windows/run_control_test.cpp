@@ -1,0 +1,130 @@
+// The run control without a window: the timer, the speeds, single steps, holds and
+// the population notice on a small world with one colony.
+
+#include "windows/run_control.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "simulation/nests.h"
+#include "simulation/random_source.h"
+#include "support/small_world.h"
+
+namespace ants {
+namespace {
+
+struct CountingObserver final : StepObserver {
+  void AfterRunningTick(const World&) override { ++runningTicks; }
+  int runningTicks = 0;
+};
+
+struct RecordingRunView final : RunControlView {
+  void TickShown(bool changed) override { shown.push_back(changed); }
+  void PopulationLimitReached() override {
+    ++notices;
+    timerRanDuringNotice = control->TimerRunning();
+  }
+  std::vector<bool> shown;
+  int notices = 0;
+  bool timerRanDuringNotice = false;
+  RunControl* control = nullptr;
+};
+
+struct RunBench {
+  RunBench() : world(testing::EmptyWorld(12, 12)) {
+    world.CurCellX = 6;
+    world.CurCellY = 6;
+    EXPECT_EQ(AddNest(world, random), NestFounding::Founded);
+    view.control = &control;
+  }
+  World world;
+  SeededRandomSource random{9};
+  CountingObserver observer;
+  RecordingRunView view;
+  RunControl control{world, random, nullptr, nullptr, &observer, view};
+};
+
+TEST(RunControl, ATimerTickRunsAsManyTicksAsTheSpeedAsks) {
+  const struct {
+    int speed;
+    bool accepted;
+    int ticks;
+  } cases[] = {{1, true, 1}, {2, true, 2}, {8, true, 8}, {3, false, 1}, {0, false, 1}};
+  for (const auto& c : cases) {
+    RunBench bench;
+    bench.world.Running = true;
+    EXPECT_EQ(bench.control.SetSpeed(c.speed), c.accepted) << c.speed;
+    bench.control.Tick();
+    EXPECT_EQ(bench.observer.runningTicks, c.ticks) << c.speed;
+    EXPECT_EQ(bench.view.shown, std::vector<bool>{true}) << c.speed;
+  }
+}
+
+TEST(RunControl, AStepRunsOneTickOnlyWhilePaused) {
+  RunBench bench;
+  bench.control.SetSpeed(8);
+  bench.control.Tick();  // paused: drawn, not run
+  EXPECT_EQ(bench.observer.runningTicks, 0);
+  bench.control.Step();
+  EXPECT_EQ(bench.observer.runningTicks, 1);
+  EXPECT_FALSE(bench.world.Running);
+  EXPECT_EQ(bench.view.shown, (std::vector<bool>{false, true}));
+
+  bench.world.Running = true;
+  bench.control.Step();  // running: no step
+  bench.world.Running = false;
+  bench.world.TimerEnabled = false;
+  bench.control.Step();  // before the first world: no step
+  EXPECT_EQ(bench.observer.runningTicks, 1);
+  EXPECT_EQ(bench.view.shown.size(), 2u);
+}
+
+TEST(RunControl, HoldsNestAndOnlyTheLastReleaseRestartsTheTimer) {
+  RunBench bench;
+  bench.control.Start();
+  bench.control.Hold(true);
+  bench.control.Hold(true);
+  EXPECT_FALSE(bench.control.TimerRunning());
+  bench.control.Hold(false);
+  EXPECT_FALSE(bench.control.TimerRunning());
+  bench.control.Hold(false);
+  EXPECT_TRUE(bench.control.TimerRunning());
+  bench.control.Hold(false);  // an unmatched release changes nothing
+  EXPECT_TRUE(bench.control.TimerRunning());
+
+  // A world opened during a hold starts the timer when the hold ends.
+  RunBench idle;
+  idle.control.Hold(true);
+  idle.control.Resume();
+  EXPECT_FALSE(idle.control.TimerRunning());
+  idle.control.Hold(false);
+  EXPECT_TRUE(idle.control.TimerRunning());
+
+  // Nothing starts it again once the program exits.
+  idle.control.StopForGood();
+  idle.control.Resume();
+  idle.control.Hold(true);
+  idle.control.Hold(false);
+  EXPECT_FALSE(idle.control.TimerRunning());
+}
+
+TEST(RunControl, ThePopulationNoticeRunsWithTheTimerStopped) {
+  for (const bool exiting : {false, true}) {
+    RunBench bench;
+    bench.control.Start();
+    bench.world.Running = true;
+    bench.world.Population = kPopulationPause;
+    if (exiting) {
+      bench.control.StopForGood();
+      bench.control.Start();  // the tick still runs from the last timer event
+    }
+    bench.control.Tick();
+    EXPECT_EQ(bench.view.notices, 1) << exiting;
+    EXPECT_FALSE(bench.view.timerRanDuringNotice) << exiting;
+    EXPECT_EQ(bench.control.TimerRunning(), !exiting) << exiting;
+  }
+}
+
+}  // namespace
+}  // namespace ants
