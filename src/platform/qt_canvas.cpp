@@ -8,6 +8,9 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace ants {
 
@@ -38,6 +41,48 @@ int64_t CeilToPixel(double value) {
   const double clamped = std::clamp(value, -kPixelLimit, kPixelLimit);
   const int64_t truncated = static_cast<int64_t>(clamped);
   return static_cast<double>(truncated) < clamped ? truncated + 1 : truncated;
+}
+
+// Source over, premultiplied: the background scaled by 255 - alpha, two channels at
+// a time, with rounding, plus the ink. No ink (0) keeps the background and full ink
+// replaces it, exactly, so the blend needs no test per pixel.
+uint32_t BlendPixel(uint32_t ink, uint32_t back) {
+  const uint32_t keep = 255 - (ink >> 24);
+  uint32_t redBlue = (back & 0x00FF00FFu) * keep;
+  redBlue = ((redBlue + ((redBlue >> 8) & 0x00FF00FFu) + 0x00800080u) >> 8) & 0x00FF00FFu;
+  uint32_t alphaGreen = ((back >> 8) & 0x00FF00FFu) * keep;
+  alphaGreen = (alphaGreen + ((alphaGreen >> 8) & 0x00FF00FFu) + 0x00800080u) & 0xFF00FF00u;
+  return ink + (alphaGreen | redBlue);
+}
+
+// BlendPixel on `count` pixels of a row. With SSE2, four at a time in 16-bit lanes:
+// each product of a channel and 255 - alpha, with its rounding terms, stays below
+// 65536, so the lanes give the same numbers as the 32-bit form.
+void BlendRow(const uint32_t* ink, uint32_t* target, std::size_t count) {
+  std::size_t column = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i full = _mm_set1_epi16(255);
+  const __m128i half = _mm_set1_epi16(0x80);
+  for (; column + 4 <= count; column += 4) {
+    const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ink + column));
+    const __m128i back = _mm_loadu_si128(reinterpret_cast<const __m128i*>(target + column));
+    // 255 - alpha in all four lanes of its pixel.
+    __m128i alpha = _mm_srli_epi32(source, 24);
+    alpha = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 16));
+    const __m128i alphaLow = _mm_shuffle_epi32(alpha, _MM_SHUFFLE(1, 1, 0, 0));
+    const __m128i alphaHigh = _mm_shuffle_epi32(alpha, _MM_SHUFFLE(3, 3, 2, 2));
+    const __m128i keepLow = _mm_sub_epi16(full, alphaLow);
+    const __m128i keepHigh = _mm_sub_epi16(full, alphaHigh);
+    __m128i low = _mm_mullo_epi16(_mm_unpacklo_epi8(back, zero), keepLow);
+    __m128i high = _mm_mullo_epi16(_mm_unpackhi_epi8(back, zero), keepHigh);
+    low = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(low, _mm_srli_epi16(low, 8)), half), 8);
+    high = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(high, _mm_srli_epi16(high, 8)), half), 8);
+    const __m128i kept = _mm_packus_epi16(low, high);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(target + column), _mm_add_epi32(source, kept));
+  }
+#endif
+  for (; column < count; ++column) target[column] = BlendPixel(ink[column], target[column]);
 }
 
 }  // namespace
@@ -153,6 +198,16 @@ void QtCanvas::Box(float x1, float y1, float x2, float y2, PackedColour outline)
   const int64_t bottom = FloorToPixel(std::max(startY, endY));
   if (right < 0 || bottom < 0 || left >= width_ || top >= height_) return;
   const int64_t width = LinePixels();
+  if (shortcuts_ && (right - left < 2 * width || bottom - top < 2 * width)) {
+    // No inside: the outline's four sides cover the whole box. The minimap's cells
+    // and the terrain view's cells on a large grid are all such boxes.
+    if (left == right && top == bottom) {
+      pixels_[top * stride_ + left] = PixelOf(outline);  // on the image, tested above
+    } else {
+      FillRect(left, top, right, bottom, PixelOf(outline));
+    }
+    return;
+  }
   if (Fill() == FillStyle::Solid) {
     FillRect(left + width, top + width, right - width, bottom - width, PixelOf(FillColour()));
   }
@@ -179,6 +234,10 @@ void QtCanvas::Circle(float x, float y, float radius, PackedColour outline) {
     GenericCircle(centreX, centreY, outer, outline);
     return;
   }
+  SpanDisc(centreX, centreY, outer, outline);
+}
+
+void QtCanvas::SpanDisc(double centreX, double centreY, double outer, PackedColour outline) {
   const uint32_t outlinePixel = PixelOf(outline);
   if (outer < 0.5) {
     // Smaller than a pixel, possibly covering no pixel centre: one pixel.
@@ -210,6 +269,43 @@ void QtCanvas::Circle(float x, float y, float radius, PackedColour outline) {
     Span(row, innerRight + 1, right, outlinePixel);
     if (filled) Span(row, innerLeft, innerRight, fillPixel);
   }
+}
+
+void QtCanvas::CrossInCircle(float left, float right, float top, float bottom, float x, float y,
+                             float radius, PackedColour colour) {
+  if (pixels_ == nullptr) return;
+  const double centreX = PixelX(x);
+  const double centreY = PixelY(y);
+  const double startX = PixelX(left);
+  const double endX = PixelX(right);
+  const double startY = PixelY(top);
+  const double endY = PixelY(bottom);
+  const double outer = std::fabs(static_cast<double>(radius)) * pixelsPerUnit_;
+  if (!shortcuts_ || generic_ ||
+      !std::isfinite(centreX + centreY + startX + endX + startY + endY + outer)) {
+    Canvas::CrossInCircle(left, right, top, bottom, x, y, radius, colour);
+    return;
+  }
+  // The two lines as Line draws level and upright ones, then the disc as Circle.
+  const uint32_t pixel = PixelOf(colour);
+  const int64_t width = LinePixels();
+  const int64_t before = (width - 1) / 2;
+  const int64_t row = FloorToPixel(centreY);
+  FillRect(FloorToPixel(std::min(startX, endX)), row - before, FloorToPixel(std::max(startX, endX)),
+           row - before + width - 1, pixel);
+  const int64_t column = FloorToPixel(centreX);
+  const int64_t first = FloorToPixel(std::min(startY, endY));
+  const int64_t last = FloorToPixel(std::max(startY, endY));
+  if (first == last) {
+    FillRect(column, first - before, column, first - before + width - 1, pixel);
+  } else {
+    FillRect(column - before, first, column - before + width - 1, last, pixel);
+  }
+  if (centreX + outer < 0.0 || centreY + outer < 0.0 || centreX - outer >= width_ ||
+      centreY - outer >= height_) {
+    return;
+  }
+  SpanDisc(centreX, centreY, outer, colour);
 }
 
 void QtCanvas::Print(std::string_view text) {
@@ -397,11 +493,32 @@ const QtCanvas::GlyphStamp& QtCanvas::StampOf(const GlyphKey& key) {
       std::copy(line + firstColumn, line + lastColumn + 1,
                 stamp.Pixels.begin() + static_cast<std::ptrdiff_t>(row) * stamp.Width);
     }
+    // No ink is nothing at all, so that blending it leaves the background as it is.
+    for (uint32_t& pixel : stamp.Pixels) {
+      if ((pixel >> 24) == 0) pixel = 0;
+    }
   }
   return stamps_.emplace(key, std::move(stamp)).first->second;
 }
 
 void QtCanvas::BlendStamp(const GlyphStamp& stamp, int64_t originX, int64_t originY) {
+  if (!shortcuts_) {
+    BlendStampPixelByPixel(stamp, originX, originY);
+    return;
+  }
+  const int64_t firstRow = std::max<int64_t>(0, -originY);
+  const int64_t lastRow = std::min<int64_t>(stamp.Height, height_ - originY);
+  const int64_t firstColumn = std::max<int64_t>(0, -originX);
+  const int64_t lastColumn = std::min<int64_t>(stamp.Width, width_ - originX);
+  if (firstColumn >= lastColumn) return;
+  const auto count = static_cast<std::size_t>(lastColumn - firstColumn);
+  for (int64_t row = firstRow; row < lastRow; ++row) {
+    const uint32_t* source = stamp.Pixels.data() + row * stamp.Width + firstColumn;
+    BlendRow(source, pixels_ + (originY + row) * stride_ + originX + firstColumn, count);
+  }
+}
+
+void QtCanvas::BlendStampPixelByPixel(const GlyphStamp& stamp, int64_t originX, int64_t originY) {
   const int64_t firstRow = std::max<int64_t>(0, -originY);
   const int64_t lastRow = std::min<int64_t>(stamp.Height, height_ - originY);
   const int64_t firstColumn = std::max<int64_t>(0, -originX);

@@ -19,6 +19,12 @@
 //
 // SetGenericPainting(true) draws discs and text through QPainter on every call
 // instead: the reference the fast paths are compared with.
+//
+// Within the span drawing, the commonest shapes take shortcuts that set the same
+// pixels: a minimap ant's mark (two lines and a disc) is drawn in one call, a box
+// too narrow for an inside as one span rectangle, and a glyph stamp is blended a row
+// at a time without a test per pixel. SetShortcuts(false) takes the
+// long way, for the tests that compare the two.
 
 #include <QFont>
 #include <QImage>
@@ -61,11 +67,16 @@ class QtCanvas final : public Canvas {
   void Box(float x1, float y1, float x2, float y2, PackedColour outline) override;
   void Circle(float x, float y, float radius, PackedColour outline) override;
   void Print(std::string_view text) override;
+  void CrossInCircle(float left, float right, float top, float bottom, float x, float y,
+                     float radius, PackedColour colour) override;
 
   // Discs and text through QPainter's generic shapes and text layout (the
   // reference), or the fast paths (the default).
   void SetGenericPainting(bool generic) { generic_ = generic; }
   bool GenericPainting() const { return generic_; }
+  // The shortcuts of the span drawing (the default), or the general code for every
+  // shape.
+  void SetShortcuts(bool on) { shortcuts_ = on; }
 
  private:
   // One glyph as QPainter draws it at one of the four quarter-pixel positions it
@@ -104,12 +115,15 @@ class QtCanvas final : public Canvas {
   };
 
   void GenericCircle(double centreX, double centreY, double outer, PackedColour outline);
+  // A disc of `outer` device pixels round a device pixel position, as spans.
+  void SpanDisc(double centreX, double centreY, double outer, PackedColour outline);
   // The text with its top-left at a device pixel position, in the pen colour.
   void PrintAt(std::string_view text, double left, double top);
   void GenericPrint(std::string_view text, double left, double top);
   const LabelLayout& LayoutOf(const LabelKey& key);
   const GlyphStamp& StampOf(const GlyphKey& key);
   void BlendStamp(const GlyphStamp& stamp, int64_t originX, int64_t originY);
+  void BlendStampPixelByPixel(const GlyphStamp& stamp, int64_t originX, int64_t originY);
   void UpdateFont();
 
   // The line width in device pixels, at least 1.
@@ -139,6 +153,7 @@ class QtCanvas final : public Canvas {
   int fontAscent_ = 0;        // device pixels
   QString text_;              // reused so that printing does not allocate anew
   bool generic_ = false;
+  bool shortcuts_ = true;
   std::unordered_map<LabelKey, LabelLayout, KeyHash> layouts_;
   std::unordered_map<GlyphKey, GlyphStamp, KeyHash> stamps_;
 };

@@ -22,8 +22,14 @@ namespace ants {
 // Packed RGB colour R + 256 G + 65536 B, as handed to the drawing.
 using PackedColour = int32_t;
 
-// The packed colour of a colour kept in a record's 64-bit float.
+// The packed colour of a colour kept in a record's 64-bit float. The records keep
+// whole numbers, which round to themselves: only other values take the rounding
+// call.
 inline PackedColour ColourOf(double recordColour) {
+  if (recordColour >= 0.0 && recordColour <= 16777215.0) {
+    const auto whole = static_cast<PackedColour>(recordColour);
+    if (static_cast<double>(whole) == recordColour) return whole;
+  }
   return RoundToInt32(recordColour);
 }
 
@@ -121,6 +127,17 @@ class Canvas {
   // Text at the text position in the pen colour and font size. The text position
   // stays where it was.
   virtual void Print(std::string_view text) = 0;
+
+  // A level line from (left, y) to (right, y) and an upright one from (x, top) to
+  // (x, bottom), then a circle of `radius` round (x, y), all in `colour`: the mark
+  // of an ant on the minimap, tens of thousands a tick. The same as the three calls;
+  // a canvas may draw it in one go.
+  virtual void CrossInCircle(float left, float right, float top, float bottom, float x, float y,
+                             float radius, PackedColour colour) {
+    Line(left, y, right, y, colour);
+    Line(x, top, x, bottom, colour);
+    Circle(x, y, radius, colour);
+  }
 
  private:
   ScaleRect scale_;

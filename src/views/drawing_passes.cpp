@@ -227,9 +227,8 @@ void TerrainPainter::DrawAnt(const World& world, int nestIndex, int antIndex) {
     const double halfWidth = workerLength / (2.0 * world.RefZoomX);
     const double halfHeight = workerLength / (2.0 * world.RefZoomY);
     minimap_.SetFillColour(colour);
-    minimap_.Line(F(middleX - halfWidth), F(middleY), F(middleX + halfWidth), F(middleY), colour);
-    minimap_.Line(F(middleX), F(middleY - halfHeight), F(middleX), F(middleY + halfHeight), colour);
-    minimap_.Circle(F(middleX), F(middleY), F(halfWidth), colour);
+    minimap_.CrossInCircle(F(middleX - halfWidth), F(middleX + halfWidth), F(middleY - halfHeight),
+                           F(middleY + halfHeight), F(middleX), F(middleY), F(halfWidth), colour);
     if (ant.Load > 0.0) {
       minimap_.SetFillColour(kFoodGreen);
       minimap_.Circle(F(ant.HeadX), F(ant.HeadY), F(std::sqrt(ant.Load / kPi) / world.RefZoomX),

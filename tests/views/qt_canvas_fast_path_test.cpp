@@ -163,5 +163,123 @@ TEST(QtCanvasFastPath, StampedLabelsMatchPaintedText) {
   }
 }
 
+// A world of `grid` x `grid` cells with a nest of `ants` in the middle of each of the
+// four quarters, after `ticks` running ticks.
+World QuartersWorld(int grid, int ants, const char* antSize, int foodRate, int ticks) {
+  World world;
+  LoadStartupState(world);
+  SeededRandomSource random(static_cast<uint64_t>(grid) * 7919u + static_cast<uint64_t>(ants));
+  world.Settings.FoodRate = static_cast<int16_t>(foodRate);
+  world.Settings.AntsPerNest = static_cast<int16_t>(ants);
+  world.Settings.AntSizeMM = NumericValue(antSize);
+  const int near = grid / 4 + 1;
+  const int far = grid - grid / 4;
+  world.CurCellX = world.CurCellY = static_cast<int16_t>(near);
+  NewWorldInputs inputs;
+  inputs.GridDimXText = inputs.GridDimYText = std::to_string(grid);
+  inputs.AntSizeText = antSize;
+  EXPECT_TRUE(CreateWorld(world, inputs, random).Created);
+  for (const auto& [column, row] :
+       {std::pair{far, near}, std::pair{near, far}, std::pair{far, far}}) {
+    world.CurCellX = static_cast<int16_t>(column);
+    world.CurCellY = static_cast<int16_t>(row);
+    EXPECT_EQ(AddNest(world, random), NestFounding::Founded);
+  }
+  world.Running = true;
+  for (int tick = 0; tick < ticks; ++tick) {
+    if (!world.Running) world.Running = true;
+    Tick(world, random, {});
+  }
+  return world;
+}
+
+// The terrain view and the minimap of one window, at a device pixel ratio.
+struct Views {
+  QtCanvas Terrain{kTerrainUnitTwips};
+  QtCanvas Minimap{kMinimapUnitTwips};
+  Views(double ratio, bool shortcuts) {
+    Terrain.Resize(QSize(448, 403), ratio, 96.0);
+    Terrain.FitScaleToImage();
+    Terrain.SetFillStyle(FillStyle::Solid);
+    Terrain.SetShortcuts(shortcuts);
+    Minimap.Resize(QSize(133, 133), ratio, 96.0);
+    Minimap.SetScale({0.0f, 0.0f, 2000.0f, 2000.0f});
+    Minimap.SetFillStyle(FillStyle::Solid);
+    Minimap.SetShortcuts(shortcuts);
+  }
+};
+
+// Where two pictures first differ, and in how many pixels; empty when equal.
+std::string Differences(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return "sizes differ";
+  long count = 0;
+  std::string first;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) {
+      if (a.pixel(x, y) == b.pixel(x, y)) continue;
+      if (count++ == 0) first = " first at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+    }
+  }
+  return count == 0 ? std::string() : std::to_string(count) + " pixels differ," + first;
+}
+
+// The span drawing's shortcuts (ants' marks in one call, boxes with no inside as one
+// rectangle, stamps blended by rows) set exactly the pixels the general code sets:
+// two windows run the same world tick for tick, one with them and one without.
+TEST(QtCanvasShortcuts, DrawTheSamePixelsAsTheGeneralCode) {
+  EnsureApplication();
+  struct Case {
+    const char* Name;
+    int Grid;
+    int Ants;
+    const char* AntSize;
+    int FoodRate;
+    double Ratio;
+    double Zoom;  // of the terrain view, 10 at zoom factor 1
+  };
+  const Case cases[] = {
+      // Discs of a pixel and more, boxes with an inside, labels over them.
+      {"crowded grid", 30, 500, "3", 20, 1.0, 10.0},
+      {"crowded grid zoomed in", 30, 500, "3", 20, 1.0, 40.0},
+      // Every cell and ant under a pixel on both views, labels piled up.
+      {"large grid", 400, 300, "0.5", 2, 1.0, 10.0},
+      // Cells two to three pixels wide on the terrain view: boxes with an inside
+      // of one pixel or none.
+      {"cells of two pixels", 600, 300, "0.5", 2, 1.0, 10.0},
+      // Two device pixels to a logical one: lines two pixels wide.
+      {"large grid at ratio 2", 400, 300, "0.5", 2, 2.0, 10.0},
+      {"crowded grid at ratio 1.25", 30, 500, "3", 20, 1.25, 10.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    World worlds[2] = {QuartersWorld(c.Grid, c.Ants, c.AntSize, c.FoodRate, 20), World{}};
+    worlds[1] = worlds[0];
+    Views shortcut(c.Ratio, true);
+    Views general(c.Ratio, false);
+    Views* views[2] = {&shortcut, &general};
+    SeededRandomSource random[2] = {SeededRandomSource(11), SeededRandomSource(11)};
+    for (int tick = 0; tick < 4; ++tick) {
+      for (int side = 0; side < 2; ++side) {
+        World& world = worlds[side];
+        world.ShowOdor = 1;
+        world.ZoomX = world.ZoomY = c.Zoom;
+        views[side]->Terrain.SetFontSize(FontSizeForZoom(c.Zoom));
+        Viewport viewport(world, views[side]->Terrain);
+        viewport.SetScrollRanges();
+        viewport.ScrollToPoint(world.MapScaleWidth / 2.0, world.MapScaleHeight / 2.0);
+        viewport.ScrollHorizontally();
+        viewport.ScrollVertically();
+        TerrainPainter painter(views[side]->Terrain, views[side]->Minimap, viewport);
+        if (!world.Running) world.Running = true;
+        Tick(world, random[side], {&painter, nullptr, nullptr});
+      }
+      EXPECT_EQ(Differences(shortcut.Terrain.Image(), general.Terrain.Image()), "")
+          << "terrain view, tick " << tick;
+      EXPECT_EQ(Differences(shortcut.Minimap.Image(), general.Minimap.Image()), "")
+          << "minimap, tick " << tick;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ants
