@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything with warnings as errors and runs every
+# Installs what is missing, checks the C++ files' layout, builds everything with warnings as errors and runs every
 # test headless (Qt's offscreen platform), again in a decimal-comma locale; then
 # builds the Qt-free core under AddressSanitizer and UndefinedBehaviorSanitizer and
 # runs its tests again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
+# The layout of every tracked C++ file first: it takes seconds.
+./scripts/check-format.sh
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
 

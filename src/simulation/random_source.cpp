@@ -16,11 +16,15 @@ uint64_t SplitMix(uint64_t& state) {
 }
 
 // 53 random bits as a double in [0, 1).
-double UnitInterval(uint64_t bits) { return static_cast<double>(bits >> 11) * 0x1.0p-53; }
+double UnitInterval(uint64_t bits) {
+  return static_cast<double>(bits >> 11) * 0x1.0p-53;
+}
 
 }  // namespace
 
-ClockRandomSource::ClockRandomSource() { Reseed(); }
+ClockRandomSource::ClockRandomSource() {
+  Reseed();
+}
 
 void ClockRandomSource::Reseed() {
   const auto now = std::chrono::steady_clock::now().time_since_epoch();
@@ -30,9 +34,13 @@ void ClockRandomSource::Reseed() {
   state_ = nanoseconds ^ (reseeds_ * kGolden);
 }
 
-double ClockRandomSource::Next() { return UnitInterval(SplitMix(state_)); }
+double ClockRandomSource::Next() {
+  return UnitInterval(SplitMix(state_));
+}
 
-double SeededRandomSource::Next() { return UnitInterval(SplitMix(state_)); }
+double SeededRandomSource::Next() {
+  return UnitInterval(SplitMix(state_));
+}
 
 void RunRandomSource::UseSeed(std::optional<uint64_t> seed) {
   seeded_ = seed.has_value();

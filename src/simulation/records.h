@@ -39,11 +39,11 @@ struct WorldObject {
 struct TerrainCell {
   int16_t CellX = 0;  // 1..GridX for interior cells; 0 in the border ring
   int16_t CellY = 0;
-  OdorCodeValue OdorCode;       // colony of the trace here; empty in the ring
-  double Food = 0.0;       // food lying here, equal to the amount of its source
-  int16_t AntCount = 0;    // living ants whose current cell this is
-  double Odor = 0.0;       // > 0 food trace, < 0 nest trace, 0 none
-  double OdorColour = 0.0; // colour of the trace, set by the cell pass
+  OdorCodeValue OdorCode;   // colony of the trace here; empty in the ring
+  double Food = 0.0;        // food lying here, equal to the amount of its source
+  int16_t AntCount = 0;     // living ants whose current cell this is
+  double Odor = 0.0;        // > 0 food trace, < 0 nest trace, 0 none
+  double OdorColour = 0.0;  // colour of the trace, set by the cell pass
   int16_t ObjectCount = 0;
   std::vector<WorldObject> Objects;  // the cell's own copies of its objects
 };

@@ -1,8 +1,9 @@
+#include "simulation/nests.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "simulation/nests.h"
 #include "simulation/world_queries.h"
 #include "support/scripted_random_source.h"
 #include "support/small_world.h"
@@ -10,7 +11,9 @@
 namespace ants {
 namespace {
 
-std::vector<double> CodeDraws() { return std::vector<double>(16, 0.75); }  // "111...1"
+std::vector<double> CodeDraws() {
+  return std::vector<double>(16, 0.75);
+}  // "111...1"
 
 // A 30 x 30 world with cell size 2000/30 and a queen of half a cell (333 units).
 World NestWorld() {
@@ -27,7 +30,7 @@ TEST(AddNest, FoundsQueenAndWorkersAroundTheNestCentre) {
   world.Settings.AntsPerNest = 3;
   testing::ScriptedRandomSource random(CodeDraws());
   // queen: r1 < 0.5 (left), r2, r3 >= 0.5 (below), r4; two workers likewise.
-  random.Add({0.2, 0.6, 0.7, 0.0,   //
+  random.Add({0.2, 0.6, 0.7, 0.0,           //
               0.8, 1.0 - 1e-12, 0.1, 0.99,  //
               0.4, 0.0, 0.3, 0.5});
   ASSERT_EQ(AddNest(world, random), NestFounding::Founded);

@@ -1,6 +1,7 @@
+#include "simulation/world_queries.h"
+
 #include <gtest/gtest.h>
 
-#include "simulation/world_queries.h"
 #include "support/scripted_random_source.h"
 #include "support/small_world.h"
 
@@ -15,8 +16,8 @@ TEST(CellOfPoint, BordersBelongToTheCellRightOrBelow) {
     double x, y;
     double column, row;
   } cases[] = {
-      {0, 0, 1, 1},          {999.999, 1999.99, 1, 1}, {1000, 2000, 2, 2},
-      {1000.001, 0, 2, 1},   {-0.001, -0.001, 0, 0},   {19999.9, 39999.9, 20, 20},
+      {0, 0, 1, 1},           {999.999, 1999.99, 1, 1}, {1000, 2000, 2, 2},
+      {1000.001, 0, 2, 1},    {-0.001, -0.001, 0, 0},   {19999.9, 39999.9, 20, 20},
       {20000, 40000, 21, 21},
   };
   for (const auto& c : cases) {
