@@ -16,6 +16,7 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QToolButton>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 
@@ -602,6 +603,8 @@ void frmAntsSimulator::showEvent(QShowEvent* event) {
     }
     Form_Load();
     Form_Resize();
+    // The window's exposures tell when the window manager has framed it (below).
+    if (QWindow* handle = windowHandle()) handle->installEventFilter(this);
   }
 }
 
@@ -610,6 +613,17 @@ void frmAntsSimulator::moveEvent(QMoveEvent* event) {
   // The window manager frames the window after the first layout, and a frame moves
   // the window: lay out again with the frame it now has.
   if (FrameMargins() != laidOutFrame_) Form_Resize();
+}
+
+bool frmAntsSimulator::eventFilter(QObject* watched, QEvent* event) {
+  // A window manager may frame the window without moving it (openbox keeps the client
+  // where it was), so no move event comes; the window is exposed once it is framed
+  // and mapped, and lays out again then with the frame it has.
+  if (event->type() == QEvent::Expose && watched == windowHandle() &&
+      FrameMargins() != laidOutFrame_) {
+    Form_Resize();
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void frmAntsSimulator::resizeEvent(QResizeEvent* event) {

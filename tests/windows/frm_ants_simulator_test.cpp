@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QExposeEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QMessageBox>
@@ -353,6 +354,31 @@ TEST(MainWindowLayout, FirstLayoutEqualsTheLayoutAfterAToggleOnceFramed) {
   window.mnuInfo_Click();
   window.mnuInfo_Click();
   EXPECT_EQ(Layout(window), framed);
+}
+
+// Some window managers (openbox) frame a window without moving it: no move event comes,
+// only the exposure of the mapped window.
+TEST(MainWindowLayout, FramedWithoutAMoveTheWindowLaysOutWhenExposed) {
+  testing::NullPictureBoxFactory pictures;
+  SeededRandomSource random{7};
+  FramedWindow window(pictures, random, testing::TestDialogs::Maker());
+  window.show();
+  QApplication::processEvents();
+  const auto unframed = Layout(window);
+  const QSize unframedMinimum = window.minimumSize();
+
+  window.Frame = QMargins(1, 21, 1, 5);
+  QExposeEvent exposed(QRegion(QRect(QPoint(), window.size())));
+  QApplication::sendEvent(window.windowHandle(), &exposed);
+  const auto framed = Layout(window);
+  EXPECT_NE(framed, unframed);
+  // The minimum the window manager enforces counts the frame it drew.
+  EXPECT_NE(window.minimumSize(), unframedMinimum);
+  const QSize minimum = window.minimumSize();
+  window.mnuInfo_Click();
+  window.mnuInfo_Click();
+  EXPECT_EQ(Layout(window), framed);
+  EXPECT_EQ(window.minimumSize(), minimum);
 }
 
 // Run at 96 DPI and again at 144 (see CMakeLists.txt): the texts are measured in the
