@@ -2,10 +2,8 @@
 
 #include <QColor>
 #include <QFontMetrics>
-#include <QGlyphRun>
 #include <QPen>
 #include <QPointF>
-#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 #if defined(__SSE2__)
@@ -336,15 +334,11 @@ void QtCanvas::Print(std::string_view text) {
 }
 
 void QtCanvas::PrintAt(std::string_view text, double left, double top) {
-  LabelKey label;
-  if (generic_ || text.size() > sizeof(label.Text) || left < 0.0 || top < 0.0) {
+  if (generic_ || text.size() > kMaxCachedLabelLength || left < 0.0 || top < 0.0) {
     GenericPrint(text, left, top);
     return;
   }
-  std::copy(text.begin(), text.end(), label.Text);
-  label.Length = static_cast<uint8_t>(text.size());
-  label.PixelSize = static_cast<int16_t>(font_.pixelSize());
-  const LabelLayout& layout = LayoutOf(label);
+  const LabelLayout& layout = glyphs_.LayoutOf(text, font_);
   if (!layout.Usable) {
     GenericPrint(text, left, top);
     return;
@@ -354,15 +348,12 @@ void QtCanvas::PrintAt(std::string_view text, double left, double top) {
   // baseline is rounded to a row.
   const int64_t start = static_cast<int64_t>(left * 64.0);
   const int64_t baseline = (static_cast<int64_t>((top + fontAscent_) * 64.0) + 32) >> 6;
-  GlyphKey glyph;
-  glyph.PixelSize = label.PixelSize;
-  glyph.Colour = PenColour();
+  const PackedColour colour = PenColour();
   for (int index = 0; index < layout.Count; ++index) {
     if (text[index] == ' ') continue;
     const int64_t position = start + layout.Offsets[index];
-    glyph.Character = text[index];
-    glyph.Quarter = static_cast<uint8_t>((position & 63) >> 4);
-    const GlyphStamp& stamp = StampOf(glyph);
+    const auto quarter = static_cast<uint8_t>((position & 63) >> 4);
+    const GlyphStamp& stamp = glyphs_.StampOf(text[index], quarter, colour, font_, fontAscent_);
     BlendStamp(stamp, (position >> 6) + stamp.Left, baseline + stamp.Top);
   }
 }
@@ -399,106 +390,6 @@ void QtCanvas::GenericCircle(double centreX, double centreY, double outer, Packe
     painter.setBrush(Qt::NoBrush);
   }
   painter.drawEllipse(QPointF(centreX, centreY), radius, radius);
-}
-
-std::size_t QtCanvas::KeyHash::operator()(const GlyphKey& key) const {
-  return ((static_cast<std::size_t>(key.Colour) * 131u + key.PixelSize) * 131u +
-          static_cast<unsigned char>(key.Character)) *
-             4u +
-         key.Quarter;
-}
-
-std::size_t QtCanvas::KeyHash::operator()(const LabelKey& key) const {
-  std::size_t hash = key.PixelSize;
-  for (int index = 0; index < key.Length; ++index) {
-    hash = hash * 131u + static_cast<unsigned char>(key.Text[index]);
-  }
-  return hash;
-}
-
-const QtCanvas::LabelLayout& QtCanvas::LayoutOf(const LabelKey& key) {
-  const auto found = layouts_.find(key);
-  if (found != layouts_.end()) return found->second;
-  // Labels are numbers up to the trace strengths and the ant counts; a long run
-  // could still meet many: start afresh past a bound.
-  if (layouts_.size() >= 8192) layouts_.clear();
-
-  QString string;
-  for (int index = 0; index < key.Length; ++index) {
-    string.append(QChar(static_cast<unsigned char>(key.Text[index])));
-  }
-  QTextLayout textLayout(string, font_);
-  textLayout.beginLayout();
-  textLayout.createLine();
-  textLayout.endLayout();
-  const QList<QGlyphRun> runs = textLayout.glyphRuns();
-  LabelLayout layout;
-  if (runs.size() == 1 && runs.front().positions().size() == key.Length) {
-    const QList<QPointF> positions = runs.front().positions();
-    layout.Usable = true;
-    layout.Count = key.Length;
-    for (int index = 0; index < key.Length; ++index) {
-      const double offset = positions[index].x() * 64.0;
-      layout.Offsets[index] = static_cast<int32_t>(std::lround(offset));
-      // Positions off the 1/64 grid, or glyphs out of order, are not this layout.
-      if (std::fabs(offset - std::round(offset)) > 1e-6) layout.Usable = false;
-    }
-    for (int index = 1; index < key.Length; ++index) {
-      if (layout.Offsets[index] < layout.Offsets[index - 1]) layout.Usable = false;
-    }
-  }
-  return layouts_.emplace(key, layout).first->second;
-}
-
-const QtCanvas::GlyphStamp& QtCanvas::StampOf(const GlyphKey& key) {
-  const auto found = stamps_.find(key);
-  if (found != stamps_.end()) return found->second;
-  if (stamps_.size() >= 4096) stamps_.clear();
-
-  // Drawn alone on a transparent image at the key's quarter pixel, with a margin of
-  // one font size all round, then cropped to its ink.
-  const QString string(QChar(static_cast<unsigned char>(key.Character)));
-  const QFontMetrics metrics(font_);
-  const int margin = font_.pixelSize() + 2;
-  QImage image(metrics.horizontalAdvance(string) + 2 * margin,
-               metrics.ascent() + metrics.descent() + 2 * margin,
-               QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
-  {
-    QPainter painter(&image);
-    painter.setFont(font_);
-    painter.setPen(QColorOf(key.Colour));
-    painter.drawText(QPointF(margin + key.Quarter / 4.0, margin + fontAscent_), string);
-  }
-  int firstRow = image.height(), lastRow = -1, firstColumn = image.width(), lastColumn = -1;
-  for (int row = 0; row < image.height(); ++row) {
-    const auto* line = reinterpret_cast<const uint32_t*>(image.constScanLine(row));
-    for (int column = 0; column < image.width(); ++column) {
-      if ((line[column] >> 24) == 0) continue;
-      firstRow = std::min(firstRow, row);
-      lastRow = std::max(lastRow, row);
-      firstColumn = std::min(firstColumn, column);
-      lastColumn = std::max(lastColumn, column);
-    }
-  }
-  GlyphStamp stamp;
-  if (lastRow >= 0) {
-    stamp.Left = firstColumn - margin;
-    stamp.Top = firstRow - (margin + fontAscent_);
-    stamp.Width = lastColumn - firstColumn + 1;
-    stamp.Height = lastRow - firstRow + 1;
-    stamp.Pixels.resize(static_cast<std::size_t>(stamp.Width) * stamp.Height);
-    for (int row = 0; row < stamp.Height; ++row) {
-      const auto* line = reinterpret_cast<const uint32_t*>(image.constScanLine(firstRow + row));
-      std::copy(line + firstColumn, line + lastColumn + 1,
-                stamp.Pixels.begin() + static_cast<std::ptrdiff_t>(row) * stamp.Width);
-    }
-    // No ink is nothing at all, so that blending it leaves the background as it is.
-    for (uint32_t& pixel : stamp.Pixels) {
-      if ((pixel >> 24) == 0) pixel = 0;
-    }
-  }
-  return stamps_.emplace(key, std::move(stamp)).first->second;
 }
 
 void QtCanvas::BlendStamp(const GlyphStamp& stamp, int64_t originX, int64_t originY) {

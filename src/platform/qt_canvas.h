@@ -14,8 +14,7 @@
 // QPainter that stays open over a tick's drawing. Labels are laid out by QPainter's
 // text layout once per text and size, and their glyphs blended from stamps that
 // QPainter drew once per glyph, colour and quarter-pixel position (the positions its
-// text rendering tells apart): a large world prints thousands of cell numbers per
-// tick, and laying out and drawing every one anew cost more than all the shapes.
+// text rendering tells apart); GlyphCache keeps both.
 //
 // SetGenericPainting(true) draws discs and text through QPainter on every call
 // instead: the reference the fast paths are compared with.
@@ -32,9 +31,9 @@
 #include <QSize>
 #include <QString>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
+#include "platform/glyph_cache.h"
 #include "views/canvas.h"
 
 namespace ants {
@@ -79,49 +78,12 @@ class QtCanvas final : public Canvas {
   void SetShortcuts(bool on) { shortcuts_ = on; }
 
  private:
-  // One glyph as QPainter draws it at one of the four quarter-pixel positions it
-  // tells apart: premultiplied pixels of its ink, placed relative to the whole pixel
-  // of the glyph's position and to the baseline.
-  struct GlyphStamp {
-    int Left = 0;
-    int Top = 0;
-    int Width = 0;
-    int Height = 0;
-    std::vector<uint32_t> Pixels;  // premultiplied ARGB, Width x Height
-  };
-  struct GlyphKey {
-    char Character = 0;
-    uint8_t Quarter = 0;
-    int16_t PixelSize = 0;
-    PackedColour Colour = 0;
-    friend bool operator==(const GlyphKey&, const GlyphKey&) = default;
-  };
-  // Where the glyphs of a label lie from its start, in 1/64 pixel, as QPainter's text
-  // layout puts them; Usable is false when a character is not one glyph of its own.
-  struct LabelLayout {
-    bool Usable = false;
-    int Count = 0;
-    int32_t Offsets[16] = {};
-  };
-  struct LabelKey {
-    char Text[16] = {};
-    uint8_t Length = 0;
-    int16_t PixelSize = 0;
-    friend bool operator==(const LabelKey&, const LabelKey&) = default;
-  };
-  struct KeyHash {
-    std::size_t operator()(const GlyphKey& key) const;
-    std::size_t operator()(const LabelKey& key) const;
-  };
-
   void GenericCircle(double centreX, double centreY, double outer, PackedColour outline);
   // A disc of `outer` device pixels round a device pixel position, as spans.
   void SpanDisc(double centreX, double centreY, double outer, PackedColour outline);
   // The text with its top-left at a device pixel position, in the pen colour.
   void PrintAt(std::string_view text, double left, double top);
   void GenericPrint(std::string_view text, double left, double top);
-  const LabelLayout& LayoutOf(const LabelKey& key);
-  const GlyphStamp& StampOf(const GlyphKey& key);
   void BlendStamp(const GlyphStamp& stamp, int64_t originX, int64_t originY);
   void BlendStampPixelByPixel(const GlyphStamp& stamp, int64_t originX, int64_t originY);
   void UpdateFont();
@@ -154,8 +116,7 @@ class QtCanvas final : public Canvas {
   QString text_;              // reused so that printing does not allocate anew
   bool generic_ = false;
   bool shortcuts_ = true;
-  std::unordered_map<LabelKey, LabelLayout, KeyHash> layouts_;
-  std::unordered_map<GlyphKey, GlyphStamp, KeyHash> stamps_;
+  GlyphCache glyphs_;
 };
 
 }  // namespace ants

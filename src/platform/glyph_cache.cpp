@@ -1,0 +1,123 @@
+#include "platform/glyph_cache.h"
+
+#include <QColor>
+#include <QFontMetrics>
+#include <QGlyphRun>
+#include <QImage>
+#include <QPainter>
+#include <QPointF>
+#include <QTextLayout>
+#include <algorithm>
+#include <cmath>
+
+namespace ants {
+
+std::size_t GlyphCache::KeyHash::operator()(const GlyphKey& key) const {
+  return ((static_cast<std::size_t>(key.Colour) * 131u + key.PixelSize) * 131u +
+          static_cast<unsigned char>(key.Character)) *
+             4u +
+         key.Quarter;
+}
+
+std::size_t GlyphCache::KeyHash::operator()(const LabelKey& key) const {
+  std::size_t hash = key.PixelSize;
+  for (int index = 0; index < key.Length; ++index) {
+    hash = hash * 131u + static_cast<unsigned char>(key.Text[index]);
+  }
+  return hash;
+}
+
+const LabelLayout& GlyphCache::LayoutOf(std::string_view text, const QFont& font) {
+  LabelKey key;
+  std::copy(text.begin(), text.end(), key.Text);
+  key.Length = static_cast<uint8_t>(text.size());
+  key.PixelSize = static_cast<int16_t>(font.pixelSize());
+  const auto found = layouts_.find(key);
+  if (found != layouts_.end()) return found->second;
+  if (layouts_.size() >= kLabelLayoutLimit) layouts_.clear();
+
+  QString string;
+  for (int index = 0; index < key.Length; ++index) {
+    string.append(QChar(static_cast<unsigned char>(key.Text[index])));
+  }
+  QTextLayout textLayout(string, font);
+  textLayout.beginLayout();
+  textLayout.createLine();
+  textLayout.endLayout();
+  const QList<QGlyphRun> runs = textLayout.glyphRuns();
+  LabelLayout layout;
+  if (runs.size() == 1 && runs.front().positions().size() == key.Length) {
+    const QList<QPointF> positions = runs.front().positions();
+    layout.Usable = true;
+    layout.Count = key.Length;
+    for (int index = 0; index < key.Length; ++index) {
+      const double offset = positions[index].x() * 64.0;
+      layout.Offsets[index] = static_cast<int32_t>(std::lround(offset));
+      // Positions off the 1/64 grid, or glyphs out of order, are not this layout.
+      if (std::fabs(offset - std::round(offset)) > 1e-6) layout.Usable = false;
+    }
+    for (int index = 1; index < key.Length; ++index) {
+      if (layout.Offsets[index] < layout.Offsets[index - 1]) layout.Usable = false;
+    }
+  }
+  return layouts_.emplace(key, layout).first->second;
+}
+
+const GlyphStamp& GlyphCache::StampOf(char character, uint8_t quarter, PackedColour colour,
+                                      const QFont& font, int ascent) {
+  GlyphKey key;
+  key.Character = character;
+  key.Quarter = quarter;
+  key.PixelSize = static_cast<int16_t>(font.pixelSize());
+  key.Colour = colour;
+  const auto found = stamps_.find(key);
+  if (found != stamps_.end()) return found->second;
+  if (stamps_.size() >= kGlyphStampLimit) stamps_.clear();
+
+  // Drawn alone on a transparent image at the key's quarter pixel, with a margin of
+  // one font size all round, then cropped to its ink.
+  const QString string(QChar(static_cast<unsigned char>(key.Character)));
+  const QFontMetrics metrics(font);
+  const int margin = font.pixelSize() + 2;
+  QImage image(metrics.horizontalAdvance(string) + 2 * margin,
+               metrics.ascent() + metrics.descent() + 2 * margin,
+               QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  {
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(QColor(RedOf(key.Colour), GreenOf(key.Colour), BlueOf(key.Colour)));
+    painter.drawText(QPointF(margin + key.Quarter / 4.0, margin + ascent), string);
+  }
+  int firstRow = image.height(), lastRow = -1, firstColumn = image.width(), lastColumn = -1;
+  for (int row = 0; row < image.height(); ++row) {
+    const auto* line = reinterpret_cast<const uint32_t*>(image.constScanLine(row));
+    for (int column = 0; column < image.width(); ++column) {
+      if ((line[column] >> 24) == 0) continue;
+      firstRow = std::min(firstRow, row);
+      lastRow = std::max(lastRow, row);
+      firstColumn = std::min(firstColumn, column);
+      lastColumn = std::max(lastColumn, column);
+    }
+  }
+  GlyphStamp stamp;
+  if (lastRow >= 0) {
+    stamp.Left = firstColumn - margin;
+    stamp.Top = firstRow - (margin + ascent);
+    stamp.Width = lastColumn - firstColumn + 1;
+    stamp.Height = lastRow - firstRow + 1;
+    stamp.Pixels.resize(static_cast<std::size_t>(stamp.Width) * stamp.Height);
+    for (int row = 0; row < stamp.Height; ++row) {
+      const auto* line = reinterpret_cast<const uint32_t*>(image.constScanLine(firstRow + row));
+      std::copy(line + firstColumn, line + lastColumn + 1,
+                stamp.Pixels.begin() + static_cast<std::ptrdiff_t>(row) * stamp.Width);
+    }
+    // No ink is nothing at all, so that blending it leaves the background as it is.
+    for (uint32_t& pixel : stamp.Pixels) {
+      if ((pixel >> 24) == 0) pixel = 0;
+    }
+  }
+  return stamps_.emplace(key, std::move(stamp)).first->second;
+}
+
+}  // namespace ants

@@ -1,0 +1,84 @@
+#pragma once
+// What QtCanvas keeps of its labels between ticks: where QPainter's text layout puts
+// the glyphs of each short label, and each glyph as QPainter draws it, per colour and
+// quarter-pixel position. A large world prints thousands of cell numbers per tick;
+// laying out and drawing every one anew cost more than all the shapes together.
+//
+// Both stores are bounded: the labels are numbers up to the trace strengths and the
+// ant counts, but a long run can still meet many, and a store past its limit starts
+// afresh.
+
+#include <QFont>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "views/canvas.h"
+
+namespace ants {
+
+// The longest label that is laid out once and kept; longer ones are drawn by
+// QPainter each time.
+inline constexpr std::size_t kMaxCachedLabelLength = 16;
+// The label layouts and the glyph stamps kept before the store starts afresh.
+inline constexpr std::size_t kLabelLayoutLimit = 8192;
+inline constexpr std::size_t kGlyphStampLimit = 4096;
+
+// One glyph as QPainter draws it at one of the four quarter-pixel positions it tells
+// apart: premultiplied pixels of its ink, placed relative to the whole pixel of the
+// glyph's position and to the baseline.
+struct GlyphStamp {
+  int Left = 0;
+  int Top = 0;
+  int Width = 0;
+  int Height = 0;
+  std::vector<uint32_t> Pixels;  // premultiplied ARGB, Width x Height
+};
+
+// Where the glyphs of a label lie from its start, in 1/64 pixel, as QPainter's text
+// layout puts them; Usable is false when a character is not one glyph of its own.
+struct LabelLayout {
+  bool Usable = false;
+  int Count = 0;
+  int32_t Offsets[kMaxCachedLabelLength] = {};
+};
+
+class GlyphCache {
+ public:
+  // The layout of `text` (at most kMaxCachedLabelLength characters) in `font`. The
+  // fonts differ only in their pixel size, which is part of the key.
+  const LabelLayout& LayoutOf(std::string_view text, const QFont& font);
+  // A character drawn in `font` (whose ascent is `ascent` pixels) and `colour` at
+  // quarter pixel `quarter` (0..3).
+  const GlyphStamp& StampOf(char character, uint8_t quarter, PackedColour colour, const QFont& font,
+                            int ascent);
+
+  std::size_t LayoutCount() const { return layouts_.size(); }
+  std::size_t StampCount() const { return stamps_.size(); }
+
+ private:
+  struct GlyphKey {
+    char Character = 0;
+    uint8_t Quarter = 0;
+    int16_t PixelSize = 0;
+    PackedColour Colour = 0;
+    friend bool operator==(const GlyphKey&, const GlyphKey&) = default;
+  };
+  struct LabelKey {
+    char Text[kMaxCachedLabelLength] = {};
+    uint8_t Length = 0;
+    int16_t PixelSize = 0;
+    friend bool operator==(const LabelKey&, const LabelKey&) = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const GlyphKey& key) const;
+    std::size_t operator()(const LabelKey& key) const;
+  };
+
+  std::unordered_map<LabelKey, LabelLayout, KeyHash> layouts_;
+  std::unordered_map<GlyphKey, GlyphStamp, KeyHash> stamps_;
+};
+
+}  // namespace ants

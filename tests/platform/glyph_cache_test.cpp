@@ -1,0 +1,51 @@
+// The labels' store: what it keeps, and that it stays within its limits however many
+// labels and colours a long run meets.
+
+#include "platform/glyph_cache.h"
+
+#include <gtest/gtest.h>
+
+#include <QFont>
+#include <QFontMetrics>
+#include <string>
+
+namespace ants {
+namespace {
+
+QFont PixelFont(int pixels) {
+  QFont font;
+  font.setPixelSize(pixels);
+  return font;
+}
+
+TEST(GlyphCache, KeepsEachStampAndLayoutOnceUntilItsLimit) {
+  GlyphCache cache;
+  const QFont font = PixelFont(12);
+  const int ascent = QFontMetrics(font).ascent();
+  const GlyphStamp& first = cache.StampOf('7', 0, PackColour(0, 0, 0), font, ascent);
+  EXPECT_GT(first.Width, 0);
+  EXPECT_EQ(first.Pixels.size(), static_cast<std::size_t>(first.Width) * first.Height);
+  // The same key again is the same stamp; a blank draws nothing.
+  EXPECT_EQ(&cache.StampOf('7', 0, PackColour(0, 0, 0), font, ascent), &first);
+  EXPECT_TRUE(cache.StampOf(' ', 0, PackColour(0, 0, 0), font, ascent).Pixels.empty());
+  EXPECT_EQ(cache.StampCount(), 2u);
+
+  const LabelLayout& layout = cache.LayoutOf("123", font);
+  EXPECT_EQ(cache.LayoutOf("123", font).Count, layout.Count);
+  EXPECT_EQ(cache.LayoutCount(), 1u);
+  cache.LayoutOf("123", PixelFont(20));  // another size, another layout
+  EXPECT_EQ(cache.LayoutCount(), 2u);
+
+  // Every colour is a stamp of its own: past the limit the store starts afresh.
+  for (int colour = 0; colour <= static_cast<int>(kGlyphStampLimit); ++colour) {
+    cache.StampOf('1', 0, static_cast<PackedColour>(colour), font, ascent);
+    ASSERT_LE(cache.StampCount(), kGlyphStampLimit);
+  }
+  for (int label = 0; label <= static_cast<int>(kLabelLayoutLimit); ++label) {
+    cache.LayoutOf(std::to_string(label), font);
+    ASSERT_LE(cache.LayoutCount(), kLabelLayoutLimit);
+  }
+}
+
+}  // namespace
+}  // namespace ants
