@@ -259,12 +259,15 @@ void frmOptions::FitGridBoxes() {
 void frmOptions::FillOptions() {
   const GlobalSettings& settings = world_.Settings;
   txtNumAnts_->setText(QString::fromStdString(NumberText(settings.AntsPerNest)));
-  txtAntSize_->setText(QString::fromStdString(NumberText(settings.AntSizeMM)));
   // A size accepted by OK waits here for the next New; until then the world's own.
+  // The grid comes before the worker length, whose rule measures against it.
   const bool sizePending = world_.NextGridX != 0;
+  filling_ = true;
   txtGridDimX_->setText(
       QString::fromStdString(NumberText(sizePending ? world_.NextGridX : world_.GridX)));
   if (sizePending) txtGridDimY_->setText(QString::fromStdString(NumberText(world_.NextGridY)));
+  filling_ = false;
+  txtAntSize_->setText(QString::fromStdString(NumberText(settings.AntSizeMM)));
   txtRandomSeed_->setText(QString::fromStdString(SeedBoxText(world_.RandomSeed)));
 
   // The third assignment finds all three boxes numeric: the preview and AntColour
@@ -295,7 +298,10 @@ OptionsTexts frmOptions::Texts() const {
           TextOf(txtAntSize_),
           {TextOf(txtAntsRed_), TextOf(txtAntsGreen_), TextOf(txtAntsBlue_)},
           TextOf(txtGridDimX_),
-          TextOf(txtGridDimY_)};
+          TextOf(txtGridDimY_),
+          world_.MapScaleWidth,
+          world_.RefZoomX,
+          sliLifeSpan_->value()};
 }
 
 void frmOptions::txtNumAnts_Change() {
@@ -308,8 +314,28 @@ void frmOptions::txtNumAnts_Change() {
 }
 
 void frmOptions::txtAntSize_Change() {
-  const AntSizeChange change = AntSizeRule(TextOf(txtAntSize_), world_.CellSize, world_.RefZoomX);
+  if (!cuttingAntSize_) wantedAntSize_ = TextOf(txtAntSize_);
+  ApplyWorkerLengthRule();
+}
+
+double frmOptions::CellSizeForWorkerLength() const {
+  // The grid the size boxes hold is the one the next New makes; while they hold no
+  // valid width, the one that New would make without them.
+  const std::string width = TextOf(txtGridDimX_);
+  if (IsGridSideText(width)) {
+    return CellSizeOfColumns(static_cast<int>(NumericValue(width)), world_.MapScaleWidth);
+  }
+  const int columns = world_.NextGridX != 0 ? world_.NextGridX : world_.GridX;
+  if (columns >= 1) return CellSizeOfColumns(columns, world_.MapScaleWidth);
+  return world_.CellSize;
+}
+
+void frmOptions::ApplyWorkerLengthRule() {
+  const AntSizeChange change =
+      AntSizeRule(wantedAntSize_, CellSizeForWorkerLength(), world_.RefZoomX);
+  cuttingAntSize_ = true;
   SetBoxText(txtAntSize_, change.Text);
+  cuttingAntSize_ = false;
   if (change.AntSizeMM) world_.Settings.AntSizeMM = *change.AntSizeMM;
 }
 
@@ -332,6 +358,8 @@ void frmOptions::txtAntsColour_Change(QLineEdit* box) {
 void frmOptions::txtGridDimX_Change() {
   // Editing X makes the grid square; Y can be edited on its own afterwards.
   SetBoxText(txtGridDimY_, TextOf(txtGridDimX_));
+  // Half a cell of the new width bounds the worker length.
+  if (!filling_) ApplyWorkerLengthRule();
 }
 
 bool frmOptions::ApplyOptions() {

@@ -70,9 +70,16 @@ class frmOptions : public QDialog {
   void txtAntSize_Change();
   void txtAntsColour_Change(QLineEdit* box);
   void txtGridDimX_Change();
+  // Cuts the wanted worker length to half a cell of the grid the size boxes hold.
+  void ApplyWorkerLengthRule();
+  double CellSizeForWorkerLength() const;
 
   World& world_;
   GlobalSettings cancelSettings_;
+  // The worker length as typed or filled, before any cut: a wider grid typed and then
+  // taken back gives the length back.
+  std::string wantedAntSize_;
+  bool cuttingAntSize_ = false;
   bool filling_ = false;  // FillOptions sets the sliders; only a user's move stores them
 
   QLineEdit* txtNumAnts_ = nullptr;

@@ -67,6 +67,8 @@ std::optional<std::string> ApplyNamedSetting(GlobalSettings& settings, std::stri
   }
   if (name == "AntSizeMM") {
     texts.AntSize = std::string(value);
+    // OK also measures the length against half a cell of the grid.
+    texts.GridDimX = std::to_string(gridColumns);
     if (auto refusal = OptionsRefusal(texts)) return refusal;
     // World units of a cell at the reference zoom, as the New command sets them.
     const World reference;
@@ -78,6 +80,7 @@ std::optional<std::string> ApplyNamedSetting(GlobalSettings& settings, std::stri
              " mm is longer than half a cell; on a grid " + std::to_string(gridColumns) +
              " cells wide it may be at most " + change.Text + " mm.";
     }
+    if (!change.AntSizeMM) return "Workers Lenght of " + std::string(value) + " mm is refused.";
     settings.AntSizeMM = *change.AntSizeMM;
     return std::nullopt;
   }

@@ -22,7 +22,7 @@ bool IsComponent(std::string_view text) {
   return rounded >= 0.0 && rounded <= 255.0;
 }
 
-bool IsGridSide(std::string_view text) {
+bool IsGridSideOf(std::string_view text) {
   if (!IsNumeric(text)) return false;
   const double value = NumericValue(text);
   return value == std::floor(value) && value >= kGridSideMin && value <= kGridSideMax;
@@ -65,11 +65,58 @@ AntSizeChange AntSizeRule(std::string_view text, double cellSize, double refZoom
   const double sizeUnits = NumericValue(text) * kSizeUnitsPerMillimetre;
   const double limit = (cellSize / 2.0) * refZoomX;
   AntSizeChange change{std::string(text), std::nullopt};
-  if (limit < sizeUnits) change.Text = OneDecimalText(limit / kSizeUnitsPerMillimetre);
+  if (limit < sizeUnits) {
+    const std::string cut = OneDecimalText(limit / kSizeUnitsPerMillimetre);
+    // Half a cell that shows as ".0" is no length: the text stays for OK to refuse.
+    if (!(NumericValue(cut) > 0.0)) return change;
+    change.Text = cut;
+  }
   const double length = NumericValue(change.Text);
-  // A length of 0 or below would give workers that are born dead and a bite of 0.
-  if (length > 0.0) change.AntSizeMM = length;
+  // Shorter workers would all be born dead (and a length of 0 gives a bite of 0).
+  if (WorkersLive(length, 100)) change.AntSizeMM = length;
   return change;
+}
+
+double CellSizeOfColumns(int columns, float mapScaleWidth) {
+  return static_cast<double>(mapScaleWidth / static_cast<float>(columns));
+}
+
+bool IsGridSideText(std::string_view text) {
+  return IsGridSideOf(text);
+}
+
+bool WorkersLive(double lengthMM, int lifeSpan) {
+  if (!(lengthMM > 0.0)) return false;
+  // The least vitality is that of the smallest draw, r = 0: the factor 0.9.
+  const double size = lengthMM * kSizeUnitsPerMillimetre;
+  const double lifeFactor = std::clamp(lifeSpan, 1, 100) / 100.0;
+  const double newborn = std::floor((kPi * (size * size)) * (0.1 * 0.0 + 0.9));
+  const double founded = std::floor(size * size * kPi * (0.1 * 0.0 + 0.9) * lifeFactor);
+  return newborn >= 1.0 && founded >= 1.0;
+}
+
+double ShortestLivingLengthMM(int lifeSpan) {
+  const double lifeFactor = std::clamp(lifeSpan, 1, 100) / 100.0;
+  // Size^2 pi 0.9 factor = 1 gives the bound; the search ends within a few steps.
+  const double estimate =
+      std::sqrt(1.0 / (kPi * 0.9 * lifeFactor)) / kSizeUnitsPerMillimetre * 1000.0;
+  int thousandths = std::max(1, static_cast<int>(std::floor(estimate)) - 2);
+  while (!WorkersLive(thousandths / 1000.0, lifeSpan)) ++thousandths;
+  return thousandths / 1000.0;
+}
+
+int WidestGridFor(double lengthMM, float mapScaleWidth, double refZoomX) {
+  const double sizeUnits = lengthMM * kSizeUnitsPerMillimetre;
+  // The rule cuts when half a cell is below the length.
+  const auto fits = [&](int columns) {
+    return !((CellSizeOfColumns(columns, mapScaleWidth) / 2.0) * refZoomX < sizeUnits);
+  };
+  if (!(sizeUnits > 0.0)) return kGridSideMax;
+  const double estimate = mapScaleWidth * refZoomX / 2.0 / sizeUnits;
+  int columns = static_cast<int>(std::clamp(std::floor(estimate), 1.0, double{kGridSideMax}));
+  while (columns > 1 && !fits(columns)) --columns;
+  while (columns < kGridSideMax && fits(columns + 1)) ++columns;
+  return fits(columns) ? columns : 0;
 }
 
 bool AllNumeric(const ColourTexts& texts) {
@@ -114,8 +161,12 @@ std::optional<std::string> OptionsRefusal(const OptionsTexts& texts) {
     return "Starting Population must be a whole number of ants from 0 to " +
            std::to_string(kCounterMax) + ".";
   }
-  if (IsNumeric(texts.AntSize) && !(NumericValue(texts.AntSize) > 0.0)) {
-    return std::string("Workers Lenght must be a length above 0 mm.");
+  if (IsNumeric(texts.AntSize) && !WorkersLive(NumericValue(texts.AntSize), texts.LifeSpan)) {
+    std::string message = "Workers Lenght must be at least " +
+                          NumberText(ShortestLivingLengthMM(texts.LifeSpan)) +
+                          " mm: shorter workers are born dead";
+    if (texts.LifeSpan < 100) message += " at a life span of " + std::to_string(texts.LifeSpan);
+    return message + ".";
   }
   const struct {
     const std::string& text;
@@ -126,13 +177,32 @@ std::optional<std::string> OptionsRefusal(const OptionsTexts& texts) {
       return std::string("Ants Color ") + component.name + " must be a number from 0 to 255.";
     }
   }
-  if (!IsGridSide(texts.GridDimX)) return GridSideMessage("X");
-  if (!IsGridSide(texts.GridDimY)) return GridSideMessage("Y");
+  if (!IsGridSideOf(texts.GridDimX)) return GridSideMessage("X");
+  if (!IsGridSideOf(texts.GridDimY)) return GridSideMessage("Y");
   const long cells = static_cast<long>(NumericValue(texts.GridDimX)) *
                      static_cast<long>(NumericValue(texts.GridDimY));
   if (cells > kGridCellsMax) {
     return "Grid Dimentions X by Y must make at most " + std::to_string(kGridCellsMax) +
            " cells (2048 x 2048).";
+  }
+  if (IsNumeric(texts.AntSize)) {
+    // Half a cell of this grid shows as ".0" mm: the length box could not be cut.
+    const int columns = static_cast<int>(NumericValue(texts.GridDimX));
+    const double limit = (CellSizeOfColumns(columns, texts.MapScaleWidth) / 2.0) * texts.RefZoomX;
+    const double length = NumericValue(texts.AntSize);
+    if (limit < length * kSizeUnitsPerMillimetre &&
+        !(NumericValue(OneDecimalText(limit / kSizeUnitsPerMillimetre)) > 0.0)) {
+      const int widest = WidestGridFor(length, texts.MapScaleWidth, texts.RefZoomX);
+      std::string message = "Workers Lenght of " + NumberText(length) +
+                            " mm is longer than half a cell of a grid " + std::to_string(columns) +
+                            " cells wide; ";
+      if (widest >= 1) {
+        message += "it fits a grid of at most " + std::to_string(widest) + " cells a side.";
+      } else {
+        message += "no grid has cells that large.";
+      }
+      return message;
+    }
   }
   return std::nullopt;
 }

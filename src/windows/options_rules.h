@@ -29,9 +29,31 @@ struct AntSizeChange {
 };
 
 // A worker is never longer than half a cell at the reference zoom: a longer one is
-// cut to that limit, shown with one decimal. A text that is not a number stores 3 mm
-// (the default length) and stays as typed. `cellSize` in world units.
+// cut to that limit, shown with one decimal. A limit that shows as ".0" (grids of
+// about 3,500 cells or wider) leaves the text as typed and stores nothing: OK then
+// names the widest grid for it. A text that is not a number stores 3 mm (the default
+// length) and stays as typed; a length whose workers would be born dead stores
+// nothing. `cellSize` in world units.
 AntSizeChange AntSizeRule(std::string_view text, double cellSize, double refZoomX);
+
+// The side of a cell, world units, of a grid `columns` cells wide: the New command's
+// single-precision quotient of the minimap's scale width.
+double CellSizeOfColumns(int columns, float mapScaleWidth);
+
+// True when a side text is a whole number of cells within the grid's bounds.
+bool IsGridSideText(std::string_view text);
+
+// True when every worker of this length (mm) is born alive: a newborn's vitality
+// Floor(pi size^2 (0.1 r + 0.9)) and a founded worker's, scaled by the life span
+// (1..100), are at least 1 for every draw r.
+bool WorkersLive(double lengthMM, int lifeSpan);
+
+// The shortest length in thousandths of a millimetre whose workers live, in mm.
+double ShortestLivingLengthMM(int lifeSpan);
+
+// The widest grid, in cells a side, on which a worker of this length (mm) is at most
+// half a cell long; 0 when even one cell is too small.
+int WidestGridFor(double lengthMM, float mapScaleWidth, double refZoomX);
 
 // The three colour boxes.
 struct ColourTexts {
@@ -80,12 +102,18 @@ struct OptionsTexts {
   ColourTexts Colour;
   std::string GridDimX;
   std::string GridDimY;
+  // What the worker-length checks measure against: the world's frame and the
+  // life-span slider.
+  float MapScaleWidth = 2000.0f;
+  double RefZoomX = 10.0;
+  int LifeSpan = 100;
 };
 
 // The message for the first box OK must refuse, or nothing when OK may store:
-// a population above 32767, a worker length of 0 or below, a colour box without a
-// number in 0..255, a grid side that is not a whole number of cells in the world's
-// bounds, or a grid with too many cells.
+// a population above 32767, a worker length whose workers are born dead, a colour
+// box without a number in 0..255, a grid side that is not a whole number of cells in
+// the world's bounds, a grid with too many cells, or a grid so wide that half a cell
+// shows as ".0" mm while the worker length is longer than that.
 std::optional<std::string> OptionsRefusal(const OptionsTexts& texts);
 
 }  // namespace ants

@@ -119,6 +119,53 @@ TEST_F(OptionsDialog, WorkerLengthIsCutToHalfACellWithOneDecimal) {
   EXPECT_DOUBLE_EQ(world.Settings.AntSizeMM, 5.9);
 }
 
+// The worker-length limit is half a cell of the grid the size boxes hold, which the
+// next New makes, not of the world that exists.
+TEST_F(OptionsDialog, WorkerLengthLimitFollowsTheGridInTheSizeBoxes) {
+  // The state after a 2048 x 2048 world (its grid is not needed here).
+  world.GridX = world.GridY = 2048;
+  world.CellSize = CellSizeOfColumns(2048, world.MapScaleWidth);
+  Open();
+  TypeOver(Box("txtGridDimX"), "30");
+  QLineEdit* length = Box("txtAntSize");
+  TypeOver(length, "3");
+  EXPECT_EQ(length->text(), "3");
+  EXPECT_EQ(world.Settings.AntSizeMM, 3.0);
+  // A wider grid cuts the length; taking it back gives the typed length back.
+  TypeOver(Box("txtGridDimX"), "100");
+  EXPECT_EQ(length->text(), "1.8");
+  EXPECT_EQ(world.Settings.AntSizeMM, 1.8);
+  TypeOver(Box("txtGridDimX"), "30");
+  EXPECT_EQ(length->text(), "3");
+  EXPECT_EQ(world.Settings.AntSizeMM, 3.0);
+
+  MessageBoxCloser message(&slot.Load());
+  QTest::mouseClick(Button("btnAcept"), Qt::LeftButton);
+  EXPECT_FALSE(message.Shown()) << message.Text().toStdString();
+  slot.Unload();
+  SeededRandomSource random(4);
+  ASSERT_TRUE(CreateWorld(world, slot.NewCommandInputs(), random).Created);
+  EXPECT_EQ(world.GridX, 30);
+  EXPECT_EQ(world.Nests[0].WorkerLength, 3.0 * kSizeUnitsPerMillimetre);
+  EXPECT_EQ(world.WorkerLengthUnits, RoundToInt16(3.0 * kSizeUnitsPerMillimetre));
+}
+
+TEST_F(OptionsDialog, AGridTooWideForTheWorkersIsRefusedAtOkNamingTheWidestThatFits) {
+  Open();
+  // Nothing typed in the length box: it holds the default 3 mm.
+  TypeOver(Box("txtGridDimX"), "4000");
+  TypeOver(Box("txtGridDimY"), "1000");
+  EXPECT_EQ(Box("txtAntSize")->text(), "3");
+  MessageBoxCloser message(&slot.Load());
+  QTest::mouseClick(Button("btnAcept"), Qt::LeftButton);
+  ASSERT_TRUE(message.Shown());
+  const std::string widest = std::to_string(WidestGridFor(3.0, world.MapScaleWidth, 10.0));
+  EXPECT_TRUE(message.Text().contains(QString::fromStdString("at most " + widest + " cells")))
+      << message.Text().toStdString();
+  EXPECT_TRUE(slot.Load().isVisible());
+  EXPECT_EQ(world.NextGridX, 0);
+}
+
 TEST_F(OptionsDialog, EditingGridXMakesTheGridSquareAndYCanFollowOnItsOwn) {
   Open();
   TypeOver(Box("txtGridDimX"), "45");

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "simulation/births.h"
+#include "simulation/nests.h"
 #include "simulation/numbers.h"
+#include "support/scripted_random_source.h"
+#include "support/small_world.h"
 
 namespace ants {
 namespace {
@@ -126,6 +130,72 @@ TEST(OptionsRules, TheSeedBoxTakesNothingOrAWhole64BitNumber) {
   }
   EXPECT_EQ(SeedBoxText(std::nullopt), "");
   EXPECT_EQ(SeedBoxText(18446744073709551615ull), "18446744073709551615");
+}
+
+// The bound OK gives is the shortest length whose workers live: founded with the
+// nest (scaled by the life span) or born later, at the least vitality draw, r = 0.
+TEST(OptionsRules, TheShortestWorkerLengthIsTheShortestWhoseWorkersLive) {
+  const auto founded = [](double lengthMM, int lifeSpan) {
+    World world = testing::EmptyWorld(3, 3);
+    world.Settings.AntSizeMM = lengthMM;
+    world.Settings.AntsPerNest = 2;
+    world.Settings.LifeSpan = static_cast<int16_t>(lifeSpan);
+    world.QueenSize = 100;
+    world.CurCellX = world.CurCellY = 2;
+    testing::ScriptedRandomSource random(std::vector<double>(16 + 8, 0.0));
+    EXPECT_EQ(AddNest(world, random), NestFounding::Founded);
+    return world;
+  };
+  for (const int lifeSpan : {100, 40, 1}) {
+    SCOPED_TRACE(lifeSpan);
+    const double shortest = ShortestLivingLengthMM(lifeSpan);
+    EXPECT_TRUE(WorkersLive(shortest, lifeSpan));
+    EXPECT_FALSE(WorkersLive(shortest - 0.001, lifeSpan));
+    EXPECT_GT(founded(shortest, lifeSpan).Nests[0].Ants[1].Vitality, 0.0);
+    EXPECT_EQ(founded(shortest - 0.001, lifeSpan).Nests[0].Ants[1].Vitality, 0.0);
+    const OptionsTexts tooShort{
+        "30", NumberText(shortest - 0.001), {"1", "2", "3"}, "30", "30", 2000.0f, 10.0, lifeSpan};
+    const std::optional<std::string> refusal = OptionsRefusal(tooShort);
+    ASSERT_TRUE(refusal.has_value());
+    EXPECT_NE(refusal->find("at least " + NumberText(shortest) + " mm"), std::string::npos)
+        << *refusal;
+    OptionsTexts fits = tooShort;
+    fits.AntSize = NumberText(shortest);
+    EXPECT_EQ(OptionsRefusal(fits), std::nullopt);
+  }
+  // A newborn of the shortest length at life span 100 lives too.
+  World world = founded(ShortestLivingLengthMM(100), 100);
+  world.Running = true;
+  world.Nests[0].FoodStock = world.Nests[0].Bite;
+  testing::ScriptedRandomSource draws({0.0, 0.9, 0.5, 0.9});
+  BirthPhase(world, draws);
+  ASSERT_EQ(world.Nests[0].AntCount, 3);
+  EXPECT_GT(world.Nests[0].Ants[2].Vitality, 0.0);
+  EXPECT_EQ(ShortestLivingLengthMM(100), 0.011);
+}
+
+// On a grid so wide that half a cell shows as ".0" mm, the length is not cut to
+// nothing: OK names the widest grid that holds it.
+TEST(OptionsRules, AGridTooWideForTheLengthIsRefusedWithTheWidestThatFits) {
+  const double wide = CellSizeOfColumns(4000, 2000.0f);
+  const AntSizeChange kept = AntSizeRule("3", wide, 10.0);
+  EXPECT_EQ(kept.Text, "3");
+  EXPECT_EQ(kept.AntSizeMM, std::nullopt);
+
+  const int widest = WidestGridFor(3.0, 2000.0f, 10.0);
+  EXPECT_EQ(AntSizeRule("3", CellSizeOfColumns(widest, 2000.0f), 10.0).Text, "3");
+  EXPECT_NE(AntSizeRule("3", CellSizeOfColumns(widest + 1, 2000.0f), 10.0).Text, "3");
+
+  const OptionsTexts texts{"30", "3", {"1", "2", "3"}, "4000", "1000"};
+  const std::optional<std::string> refusal = OptionsRefusal(texts);
+  ASSERT_TRUE(refusal.has_value());
+  EXPECT_NE(refusal->find("Workers Lenght"), std::string::npos) << *refusal;
+  EXPECT_NE(refusal->find("at most " + std::to_string(widest) + " cells"), std::string::npos)
+      << *refusal;
+  // A length short enough for that grid is accepted.
+  OptionsTexts shorter = texts;
+  shorter.AntSize = "0.04";
+  EXPECT_EQ(OptionsRefusal(shorter), std::nullopt);
 }
 
 }  // namespace

@@ -218,7 +218,7 @@ TEST_F(VelloranRunTest, RefusesBadInputWithCodeTwoAndSaysWhy) {
       {{"--set", "AntRed=256"}, "Ants Color R must be a number from 0 to 255"},
       {{"--set", "AntsPerNest=40000"}, "Starting Population must be a whole number"},
       {{"--set", "AntsPerNest=-3"}, "Starting Population must be a whole number"},
-      {{"--set", "AntSizeMM=0"}, "Workers Lenght must be a length above 0 mm"},
+      {{"--set", "AntSizeMM=0"}, "Workers Lenght must be at least 0.011 mm"},
       {{"--set", "AntSizeMM=9"}, "it may be at most 5.9 mm"},
       {{"--grid", "30"}, "--grid \"30\" is not columns x rows"},
       {{"--grid", "5x0"}, "A grid of 5 x 0 cells cannot be made"},

@@ -24,8 +24,9 @@ TEST(OptionsRefusals, NameTheBoxAndWhatItTakesAndStoreNothing) {
     const char* allowed;
   } refusals[] = {
       {"txtNumAnts", "40000", "Starting Population", "whole number of ants from 0 to 32767"},
-      {"txtAntSize", "0", "Workers Lenght", "above 0 mm"},
-      {"txtAntSize", "-2", "Workers Lenght", "above 0 mm"},
+      {"txtAntSize", "0", "Workers Lenght", "at least 0.011 mm"},
+      {"txtAntSize", "-2", "Workers Lenght", "at least 0.011 mm"},
+      {"txtAntSize", "0.01", "Workers Lenght", "born dead"},
       {"txtAntsRed", "", "Ants Color R", "from 0 to 255"},
       {"txtAntsBlue", "x", "Ants Color B", "from 0 to 255"},
       {"txtGridDimX", "0", "Grid Dimentions X", "whole number of cells from 1 to 32766"},
