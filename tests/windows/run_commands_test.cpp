@@ -1,4 +1,4 @@
-// The main window's additions, offscreen: the statistics window's charts, a single
+// The main window's run commands, offscreen: the statistics window's charts, a single
 // step, the run speed, and the keys and the wheel.
 
 #include <gtest/gtest.h>
