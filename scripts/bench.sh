@@ -2,10 +2,13 @@
 # Installs what is missing, builds the tick benchmark (Release) and runs it: one JSON
 # line per scenario on stdout. Arguments go to the benchmark, for example
 #   ./scripts/bench.sh --scenario 2000
+# Without arguments the headless runner's lines follow: a sweep on one core and on
+# several, and the statistics file's cost per tick.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 cmake --preset release
-cmake --build --preset release --target velloran-bench -j "$(( $(nproc) < 8 ? $(nproc) : 8 ))"
+cmake --build --preset release --target velloran-bench velloran-experiments-bench -j "$(( $(nproc) < 8 ? $(nproc) : 8 ))"
 export QT_QPA_PLATFORM=offscreen
-exec ./build/release/bench/velloran-bench "$@"
+./build/release/bench/velloran-bench "$@"
+if [ $# -eq 0 ]; then ./build/release/bench/velloran-experiments-bench; fi
