@@ -28,3 +28,14 @@ LOCPATH="$locales" LC_ALL=de_DE.UTF-8 ctest --preset ci -j "$jobs"
 cmake --preset asan
 cmake --build --preset asan -j "$jobs"
 ctest --preset asan -j "$jobs"
+
+# The world file reader under libFuzzer for one minute, starting from real saved
+# worlds (written at build time): about 30 s of building on two cores, then 60 s.
+# A fault stops the run with the input that caused it under build/fuzz.
+cmake --preset fuzz
+cmake --build --preset fuzz -j "$jobs" --target world_file_fuzzer
+corpus=build/fuzz/world-file-corpus
+mkdir -p "$corpus"
+./build/fuzz/tests/fuzz/world_file_fuzzer -max_total_time=60 -timeout=10 -rss_limit_mb=2048 \
+  -print_final_stats=1 -artifact_prefix=build/fuzz/world-file- \
+  "$corpus" build/fuzz/tests/fuzz/world-file-seeds
