@@ -20,14 +20,29 @@ bool FiniteAnt(const Ant& ant) {
          std::isfinite(ant.TailY);
 }
 
-BucketAnt Record(const Nest& nest, int n, int i) {
+// Written in place: a record assembled on the stack from its 8-, 2-, 1- and 4-byte
+// fields and copied at once as whole words waits for each small store to land.
+void AppendRecord(std::vector<BucketAnt>& records, const Nest& nest, int n, int i) {
   const Ant& ant = nest.Ants[i];
-  BucketAnt record;
+  BucketAnt& record = records.emplace_back();
   record.HeadX = ant.HeadX;
   record.HeadY = ant.HeadY;
   record.Code = nest.OdorCode;
   record.Key = AntKey(n, i);
-  return record;
+}
+
+// The neighbourhood summaries: no ant, all ants of one code, or mixed codes.
+constexpr uint32_t kNoAnt = 0xFFFFFFFFu;
+constexpr uint32_t kMixedCodes = 0xFFFFFFFEu;
+
+uint32_t CodeSummary(OdorCodeValue code) {
+  return static_cast<uint32_t>(code.Bits()) | (static_cast<uint32_t>(code.Length()) << 16);
+}
+
+uint32_t Combined(uint32_t a, uint32_t b) {
+  if (a == kNoAnt) return b;
+  if (b == kNoAnt || a == b) return a;
+  return kMixedCodes;
 }
 
 }  // namespace
@@ -41,25 +56,30 @@ void AntBuckets::Build(const World& world, double (*reachOf)(const World&, const
   living_.clear();
   strays_.clear();
   bounds_ = AntBounds{};
+  // A correctly rounded division by a positive constant and a square root never
+  // reverse an order, so the largest reach term is the term of the largest size and
+  // the longest body the root of the largest square: one division and one root per
+  // build instead of one per ant. NaN and infinity pass through both unchanged.
+  double largestQueen = 0.0;
+  double largestWorker = 0.0;
+  double longestSquare = 0.0;
   for (int n = 0; n < world.NestCount; ++n) {
     const Nest& nest = world.Nests[n];
     for (int i = 0; i < nest.AntCount; ++i) {
       const Ant& ant = nest.Ants[i];
       if (!(ant.Vitality > 0.0)) continue;
-      const double term = FightReachTerm(ant, i);
       const double bodyX = ant.HeadX - ant.TailX;
       const double bodyY = ant.HeadY - ant.TailY;
-      const double body = std::sqrt(bodyX * bodyX + bodyY * bodyY);
-      if (!std::isfinite(term) || !std::isfinite(body)) bounds_.Unbounded = true;
-      bounds_.ReachTerm = std::max(bounds_.ReachTerm, term);
-      bounds_.Body = std::max(bounds_.Body, body);
-      if (FiniteAnt(ant)) {
-        living_.push_back(Record(nest, n, i));
-      } else {
-        strays_.push_back(Record(nest, n, i));
-      }
+      const double square = bodyX * bodyX + bodyY * bodyY;
+      if (!std::isfinite(ant.Size) || !std::isfinite(square)) bounds_.Unbounded = true;
+      double& largest = i == 0 ? largestQueen : largestWorker;
+      largest = std::max(largest, ant.Size);
+      longestSquare = std::max(longestSquare, square);
+      AppendRecord(FiniteAnt(ant) ? living_ : strays_, nest, n, i);
     }
   }
+  bounds_.ReachTerm = std::max(FightReachTerm(largestQueen, 0), FightReachTerm(largestWorker, 1));
+  bounds_.Body = std::sqrt(longestSquare);
   const double reach = reachOf(world, bounds_);
 
   // Whole cells per bucket side: enough for the reach, and enough to keep the bucket
@@ -108,6 +128,42 @@ void AntBuckets::Build(const World& world, double (*reachOf)(const World&, const
     }
     mixed_[b] = mixed;
   }
+
+  // What each bucket's neighbourhood of 3 x 3 buckets (clamped at the edges) holds,
+  // by rows and then by columns.
+  const int columns = columns_;
+  const int rows = rows_;
+  std::vector<uint32_t>& across = nearScratch_;
+  across.resize(buckets);
+  near_.resize(buckets);
+  for (std::size_t b = 0; b < buckets; ++b) {
+    near_[b] = start_[b] == start_[b + 1] ? kNoAnt
+               : mixed_[b] != 0           ? kMixedCodes
+                                          : CodeSummary(codes_[b]);
+  }
+  for (int column = 0; column < columns; ++column) {
+    const std::size_t base = static_cast<std::size_t>(column) * rows;
+    for (int row = 0; row < rows; ++row) {
+      uint32_t summary = near_[base + row];
+      if (row > 0) summary = Combined(summary, near_[base + row - 1]);
+      if (row + 1 < rows) summary = Combined(summary, near_[base + row + 1]);
+      across[base + row] = summary;
+    }
+  }
+  for (int column = 0; column < columns; ++column) {
+    const std::size_t base = static_cast<std::size_t>(column) * rows;
+    for (int row = 0; row < rows; ++row) {
+      uint32_t summary = across[base + row];
+      if (column > 0) summary = Combined(summary, across[base - rows + row]);
+      if (column + 1 < columns) summary = Combined(summary, across[base + rows + row]);
+      near_[base + row] = summary;
+    }
+  }
+}
+
+bool AntBuckets::UniformNear(int column, int row, const OdorCodeValue& code) const {
+  const uint32_t summary = near_[static_cast<std::size_t>(column) * rows_ + row];
+  return summary == kNoAnt || summary == CodeSummary(code);
 }
 
 }  // namespace ants

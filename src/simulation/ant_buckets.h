@@ -99,9 +99,17 @@ class AntBuckets {
           std::isfinite(bottom))) {
       return !entries_.empty();
     }
+    const int firstColumn = BucketColumn(left);
+    const int lastColumn = BucketColumn(right);
     const int firstRow = BucketRow(top);
     const int lastRow = BucketRow(bottom);
-    for (int column = BucketColumn(left); column <= BucketColumn(right); ++column) {
+    // Most boxes lie within the 3 x 3 buckets around their middle one, and most such
+    // neighbourhoods hold a single colony: one look then answers.
+    if (lastColumn - firstColumn <= 2 && lastRow - firstRow <= 2 &&
+        UniformNear((firstColumn + lastColumn) / 2, (firstRow + lastRow) / 2, code)) {
+      return false;
+    }
+    for (int column = firstColumn; column <= lastColumn; ++column) {
       const int base = column * rows_;
       for (int bucket = base + firstRow; bucket <= base + lastRow; ++bucket) {
         if (start_[bucket + 1] == start_[bucket]) continue;  // empty
@@ -132,6 +140,9 @@ class AntBuckets {
   int BucketRow(double y) const { return Clamped(y * perSide_, rows_); }
   // Floor, clamped to 0..count - 1; on the positive values left after the clamp the
   // conversion's truncation is the floor, without a call to std::floor.
+  // Does the 3 x 3 neighbourhood of a bucket hold no ant, or ants of `code` alone?
+  bool UniformNear(int column, int row, const OdorCodeValue& code) const;
+
   static int Clamped(double bucket, int count) {
     if (!(bucket > 0.0)) return 0;  // also NaN
     if (bucket >= count - 1) return count - 1;
@@ -150,6 +161,9 @@ class AntBuckets {
   std::vector<BucketAnt> strays_;     // ants with a position that is not finite
   std::vector<OdorCodeValue> codes_;  // per bucket: the code of its first ant
   std::vector<uint8_t> mixed_;        // per bucket: 1 when its ants' codes differ
+  // Per bucket, what its 3 x 3 neighbourhood holds: no ant, one code, or mixed codes.
+  std::vector<uint32_t> near_;
+  std::vector<uint32_t> nearScratch_;
 };
 
 // The scratch of the indexed phases, kept with the world between ticks. It holds no

@@ -14,8 +14,11 @@ double SegmentDistance(const Ant& a, const Ant& e);
 
 // An ant's share of a fight's reach, in size units: a queen (index 0) reaches with an
 // eighth of her size, a worker with a fifth.
+inline double FightReachTerm(double size, int index) {
+  return size / (index == 0 ? 8.0 : 5.0);
+}
 inline double FightReachTerm(const Ant& ant, int index) {
-  return ant.Size / (index == 0 ? 8.0 : 5.0);
+  return FightReachTerm(ant.Size, index);
 }
 
 // Is the enemy within the attacker's reach? The reach is the mean of the two shares,
