@@ -12,7 +12,7 @@
 #include "modal_closer.h"
 #include "null_picture_box.h"
 #include "simulation/random_source.h"
-#include "support/world_snapshot.h"
+#include "support/world_state_compare.h"
 
 namespace ants {
 namespace {
@@ -101,13 +101,21 @@ class SeededDesktop : public ::testing::Test {
   }
 
   // A new world, played for some ticks; its whole state at the start and at the end.
-  std::vector<std::string> NewRun() {
+  std::vector<World> NewRun() {
     Menu("mnuFileNew");
-    std::vector<std::string> states{testing::WorldSnapshot(window.CurrentWorld())};
+    std::vector<World> states{window.CurrentWorld()};
     window.btnStop_Click();
     for (int tick = 0; tick < 30; ++tick) window.Timer1_Timer();
-    states.push_back(testing::WorldSnapshot(window.CurrentWorld()));
+    states.push_back(window.CurrentWorld());
     return states;
+  }
+  // Where two runs first differ, at the start or at the end; empty when they agree.
+  static std::string RunDifference(const std::vector<World>& a, const std::vector<World>& b) {
+    for (std::size_t state = 0; state < a.size(); ++state) {
+      const std::string difference = testing::FirstDifference(a[state], b[state]);
+      if (!difference.empty()) return difference;
+    }
+    return "";
   }
 
   testing::NullPictureBoxFactory pictures;
@@ -123,12 +131,12 @@ TEST_F(SeededDesktop, ASeedMakesEveryNewWorldAndItsTicksRepeat) {
   // OK starts the sequence at once.
   EXPECT_EQ(random.Seed(), 2026u);
   EXPECT_EQ(random.State(), 2026u);
-  const std::vector<std::string> first = NewRun();
-  EXPECT_EQ(NewRun(), first);
+  const std::vector<World> first = NewRun();
+  EXPECT_EQ(RunDifference(NewRun(), first), "");
 
   // Another seed, another world; the box shows the seed when opened again.
   OptionsWithSeed("7");
-  EXPECT_NE(NewRun(), first);
+  EXPECT_NE(RunDifference(NewRun(), first), "");
   std::string shown;
   ModalCloser closer([&shown](QWidget* dialog) {
     shown = dialog->findChild<QLineEdit*>("txtRandomSeed")->text().toStdString();
@@ -140,7 +148,7 @@ TEST_F(SeededDesktop, ASeedMakesEveryNewWorldAndItsTicksRepeat) {
   // An emptied box goes back to the clock: two worlds no longer agree.
   OptionsWithSeed("");
   EXPECT_FALSE(random.Seeded());
-  EXPECT_NE(NewRun(), NewRun());
+  EXPECT_NE(RunDifference(NewRun(), NewRun()), "");
   EXPECT_TRUE(messages.empty());
 }
 

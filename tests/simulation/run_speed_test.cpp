@@ -6,7 +6,7 @@
 #include "simulation/tick.h"
 #include "simulation/world_creation.h"
 #include "support/small_world.h"
-#include "support/world_snapshot.h"
+#include "support/world_state_compare.h"
 
 namespace ants {
 namespace {
@@ -67,7 +67,7 @@ TEST(RunSpeed, FastTimerTicksLeaveTheWorldAsTheSameNumberOfSingleTicks) {
                 test.speed);
     }
 
-    EXPECT_EQ(testing::WorldSnapshot(fast), testing::WorldSnapshot(single));
+    EXPECT_EQ(testing::FirstDifference(fast, single), "");
     // Only the last tick of each timer tick is drawn; every tick holds and is seen.
     EXPECT_EQ(singleHooks.frames, 40);
     EXPECT_EQ(fastHooks.frames, test.timerTicks);
@@ -125,7 +125,7 @@ TEST(RunSpeed, SingleStepRunsExactlyOneRunningTickAndStaysPaused) {
   Tick(run, runRandom, {nullptr, &hooks, nullptr});
   run.Running = false;
   EXPECT_FALSE(stepped.Running);
-  EXPECT_EQ(testing::WorldSnapshot(stepped), testing::WorldSnapshot(run));
+  EXPECT_EQ(testing::FirstDifference(stepped, run), "");
   EXPECT_EQ(hooks.frames, 1);
   EXPECT_EQ(hooks.runningTicks, 1);
 

@@ -14,7 +14,7 @@
 #include "simulation/random_source.h"
 #include "simulation/tick.h"
 #include "simulation/world_creation.h"
-#include "support/world_snapshot.h"
+#include "world_snapshot.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 
 #include "editing/nest_tool.h"
 #include "null_picture_box.h"
-#include "support/world_snapshot.h"
+#include "support/world_state_compare.h"
 #include "test_dialogs.h"
 #include "windows/frm_ants_simulator.h"
 #include "windows/frm_statistics.h"
@@ -237,26 +237,26 @@ TEST(MainWindowStep, StepRunsExactlyOneTickAndStaysPaused) {
 
   stepped.window->mnuFileNew_Click();
   played.window->mnuFileNew_Click();
-  const std::string before = testing::WorldSnapshot(stepped.world());
+  const World before = stepped.world();
   stepped.Key(Qt::Key_Period);
   EXPECT_FALSE(stepped.world().Running);
   EXPECT_EQ(stepped.Button("btnStop")->toolTip().toStdString(), "Play");
-  EXPECT_NE(testing::WorldSnapshot(stepped.world()), before);
+  EXPECT_NE(testing::FirstDifference(stepped.world(), before), "");
   EXPECT_EQ(stepped.window->Statistics().WorldSamples().Size(), 1u);
 
   // The same as playing for one tick and pausing again.
   played.window->btnStop_Click();
   played.Ticks(1);
   played.window->btnStop_Click();
-  EXPECT_EQ(testing::WorldSnapshot(stepped.world()), testing::WorldSnapshot(played.world()));
+  EXPECT_EQ(testing::FirstDifference(stepped.world(), played.world()), "");
 
   // The menu item steps too; while running it does nothing.
   stepped.Action("mnuStep")->trigger();
   EXPECT_EQ(stepped.window->Statistics().WorldSamples().Size(), 2u);
   stepped.window->btnStop_Click();
-  const std::string running = testing::WorldSnapshot(stepped.world());
+  const World running = stepped.world();
   stepped.window->mnuStep_Click();
-  EXPECT_EQ(testing::WorldSnapshot(stepped.world()), running);
+  EXPECT_EQ(testing::FirstDifference(stepped.world(), running), "");
   EXPECT_TRUE(stepped.world().Running);
 }
 
@@ -273,7 +273,7 @@ TEST(MainWindowSpeed, TenTimerTicksAtFourAreFortyTicksAtOne) {
   single.StartRunning();
   fast.Ticks(10);
   single.Ticks(40);
-  EXPECT_EQ(testing::WorldSnapshot(fast.world()), testing::WorldSnapshot(single.world()));
+  EXPECT_EQ(testing::FirstDifference(fast.world(), single.world()), "");
   EXPECT_EQ(fast.window->Statistics().WorldSamples().Size(), 40u);
 
   // Any other value leaves the speed alone.
@@ -308,7 +308,7 @@ TEST(MainWindowKeys, SpaceAndZoomKeysAndTheWheelActLikeTheirButtons) {
   QTest::mouseClick(twin.Button("cmdZoomIn"), Qt::LeftButton);
   EXPECT_EQ(simulator.Button("btnPickAction")->text().toStdString(), "v");
   EXPECT_EQ(world.ZoomX, 11.0);
-  EXPECT_EQ(testing::WorldSnapshot(world), testing::WorldSnapshot(twin.world()));
+  EXPECT_EQ(testing::FirstDifference(world, twin.world()), "");
   simulator.Wheel(120);
   simulator.Wheel(60);  // half a notch waits for the other half
   EXPECT_EQ(world.ZoomX, 12.0);
@@ -321,7 +321,7 @@ TEST(MainWindowKeys, SpaceAndZoomKeysAndTheWheelActLikeTheirButtons) {
   QScrollBar* twinBar = twin.window->findChild<QScrollBar*>("HScroll1");
   QTest::mouseClick(twin.Button("cmdZoomOut"), Qt::LeftButton);
   EXPECT_EQ(bar->value(), twinBar->value());
-  EXPECT_EQ(testing::WorldSnapshot(world), testing::WorldSnapshot(twin.world()));
+  EXPECT_EQ(testing::FirstDifference(world, twin.world()), "");
 }
 
 TEST(MainWindowKeys, MenuItemsShowTheirShortcuts) {

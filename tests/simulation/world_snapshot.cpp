@@ -1,4 +1,4 @@
-#include "support/world_snapshot.h"
+#include "world_snapshot.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The whole state of a World as text, every field and every list slot, numbers
-// written exactly. Two snapshots are equal exactly when the worlds are, and a test
-// that compares them shows the first line that differs.
+// written exactly: what the seeded run prints, so that two builds' worlds can be
+// compared as files. Tests compare worlds with FirstDifference instead.
 
 #include <string>
 
