@@ -92,7 +92,7 @@ frmStatistics::frmStatistics(const ColonyStatistics& statistics, QWidget* parent
   auto* layout = new QVBoxLayout(this);
   for (QChartView* view : {populationView_, foodView_}) {
     view->setRenderHint(QPainter::Antialiasing);
-    view->setMinimumSize(480, 240);
+    view->setMinimumSize(400, 240);
     layout->addWidget(view);
   }
   resize(720, 640);
@@ -220,22 +220,28 @@ void frmStatistics::Refresh() {
   }
 }
 
-QRect PlaceBeside(const QRect& main, const QSize& wanted, const QRect& room) {
+QRect PlaceBeside(const QRect& main, const QSize& wanted, const QSize& smallest,
+                  const QRect& room) {
   constexpr int kGap = 8;
   // Never larger than the screen's room.
-  const int width = std::min(wanted.width(), room.width());
+  int width = std::min(wanted.width(), room.width());
   const int height = std::min(wanted.height(), room.height());
   const int roomRight = room.left() + room.width();
+  // The widths free beside the main window, the gap kept.
+  const int rightRoom = roomRight - (main.right() + 1 + kGap);
+  const int leftRoom = main.left() - kGap - room.left();
   int left = 0;
-  if (main.right() + 1 + kGap + width <= roomRight) {
+  if (width <= rightRoom) {
     left = main.right() + 1 + kGap;
-  } else if (main.left() - kGap - width >= room.left()) {
+  } else if (width <= leftRoom) {
     left = main.left() - kGap - width;
+  } else if (std::max(rightRoom, leftRoom) >= smallest.width()) {
+    // Narrower, but beside it all the same on the side with more room.
+    width = std::max(rightRoom, leftRoom);
+    left = rightRoom >= leftRoom ? main.right() + 1 + kGap : room.left();
   } else {
-    // No side has the room: against the screen's edge on the side with more of it, so
-    // the charts cover as little of the main window as they can.
-    const int rightRoom = roomRight - (main.right() + 1);
-    const int leftRoom = main.left() - room.left();
+    // No side has room even for the smallest window: against the screen's edge on the
+    // side with more of it, so the charts cover as little of the main window as they can.
     left = rightRoom >= leftRoom ? roomRight - width : room.left();
   }
   const int top = std::clamp(main.top(), room.top(), room.top() + room.height() - height);
@@ -271,7 +277,8 @@ void frmStatistics::PlaceBesideParent() {
       InsideAScreen(QRect(pos(), size().grownBy(frame)))) {
     return;
   }
-  const QRect placed = PlaceBeside(main->frameGeometry(), outer, display->availableGeometry());
+  const QRect placed = PlaceBeside(main->frameGeometry(), outer, minimumSizeHint().grownBy(frame),
+                                   display->availableGeometry());
   resize(placed.size().shrunkBy(frame));
   move(placed.topLeft());
 }

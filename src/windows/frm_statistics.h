@@ -23,9 +23,10 @@ namespace ants {
 
 // Where a window of size `wanted` (outer) goes beside the main window's frame `main`:
 // right of it if it fits inside `room` (the screen's available area), else left of
-// it, else against the edge of `room` on the side with more space. It never leaves
-// `room`, and is made smaller where it is larger than `room`.
-QRect PlaceBeside(const QRect& main, const QSize& wanted, const QRect& room);
+// it, else narrower on the side with more space if that still leaves it `smallest`
+// wide, else against the edge of `room` on that side, over the main window. It never
+// leaves `room`, and is made smaller where it is larger than `room`.
+QRect PlaceBeside(const QRect& main, const QSize& wanted, const QSize& smallest, const QRect& room);
 
 class frmStatistics final : public QWidget {
   Q_OBJECT

@@ -92,6 +92,7 @@ double TerrainFood(const World& world) {
 TEST(StatisticsWindow, PlacedBesideTheMainWindowInsideTheScreen) {
   const QRect room(0, 30, 1920, 1050);  // a screen less a panel at its top
   const QSize charts(720, 640);
+  const QSize smallest(420, 500);
   const struct {
     const char* where;
     QRect main;
@@ -103,6 +104,12 @@ TEST(StatisticsWindow, PlacedBesideTheMainWindowInsideTheScreen) {
       // Neither side has room: against the screen's edge on the roomier side.
       {"wide main window", {300, 100, 1400, 600}, charts, {0, 100, 720, 640}},
       {"wide, further left", {100, 100, 1400, 600}, charts, {1200, 100, 720, 640}},
+      // Room for a narrower window beside it: narrower, on the roomier side.
+      {"narrower on the right", {500, 100, 800, 600}, charts, {1308, 100, 612, 640}},
+      {"narrower on the left", {700, 100, 800, 600}, charts, {0, 100, 692, 640}},
+      {"just the smallest", {428, 100, 1072, 600}, charts, {0, 100, 420, 640}},
+      // Not even that: over the main window as before.
+      {"one pixel short of it", {427, 100, 1074, 600}, charts, {0, 100, 720, 640}},
       // Not below the screen's bottom, nor above its top.
       {"main window low", {100, 900, 800, 600}, charts, {908, 440, 720, 640}},
       {"main window high", {100, -50, 800, 600}, charts, {908, 30, 720, 640}},
@@ -110,7 +117,7 @@ TEST(StatisticsWindow, PlacedBesideTheMainWindowInsideTheScreen) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.where);
-    const QRect placed = PlaceBeside(c.main, c.wanted, room);
+    const QRect placed = PlaceBeside(c.main, c.wanted, smallest, room);
     EXPECT_EQ(placed, c.placed);
     EXPECT_TRUE(room.contains(placed));
   }
