@@ -21,37 +21,18 @@
 #include <string>
 #include <vector>
 
-#include "null_picture_box.h"
+#include "main_window_harness.h"
 #include "simulation/nests.h"
 #include "simulation/world_queries.h"
-#include "test_dialogs.h"
 #include "windows/quick_guide.h"
 #include "windows/window_geometry.h"
 
 namespace ants {
 namespace {
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public ::testing::Test, public testing::MainWindowHarness {
  protected:
-  void SetUp() override {
-    window = std::make_unique<frmAntsSimulator>(pictures, random, testing::TestDialogs::Maker());
-    window->SetMessageBox([this](const QString& text) { messages.push_back(text.toStdString()); });
-    window->show();
-    QApplication::processEvents();
-  }
-
-  QToolButton* Button(const char* name) const {
-    auto* button = window->findChild<QToolButton*>(name);
-    EXPECT_NE(button, nullptr) << name;
-    return button;
-  }
-  QWidget* Control(const char* name) const {
-    auto* widget = window->findChild<QWidget*>(name);
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
-  }
   void Click(const char* name) const { QTest::mouseClick(Button(name), Qt::LeftButton); }
-  testing::TestDialogs& Dialogs() const { return testing::TestDialogs::Of(*window); }
 
   // A widget's place in twips, read back from its pixels so the checks hold at any
   // DPI; one pixel of rounding is allowed.
@@ -100,11 +81,6 @@ class MainWindowTest : public ::testing::Test {
     Click("btnPickAction");
     Click(button);
   }
-
-  testing::NullPictureBoxFactory pictures;
-  SeededRandomSource random{7};
-  std::unique_ptr<frmAntsSimulator> window;
-  std::vector<std::string> messages;
 };
 
 #define EXPECT_TWIPS(actual, expected) EXPECT_NEAR(actual, expected, PixelTolerance())

@@ -17,9 +17,8 @@
 #include <string>
 
 #include "editing/nest_tool.h"
-#include "null_picture_box.h"
+#include "main_window_harness.h"
 #include "support/world_state_compare.h"
-#include "test_dialogs.h"
 #include "windows/frm_ants_simulator.h"
 #include "windows/frm_statistics.h"
 
@@ -27,47 +26,14 @@ namespace ants {
 namespace {
 
 // A main window with a simulation source of its own, fixed by the seed.
-struct Simulator {
-  explicit Simulator(uint64_t seed) : random(seed) {
-    window = std::make_unique<frmAntsSimulator>(pictures, random, testing::TestDialogs::Maker());
-    window->SetMessageBox([](const QString&) {});
-    window->show();
-    QApplication::processEvents();
-  }
-  World& world() { return window->CurrentWorld(); }
-  QAction* Action(const char* name) const {
-    auto* action = window->findChild<QAction*>(name);
-    EXPECT_NE(action, nullptr) << name;
-    return action;
-  }
-  QToolButton* Button(const char* name) const {
-    auto* button = window->findChild<QToolButton*>(name);
-    EXPECT_NE(button, nullptr) << name;
-    return button;
-  }
-  void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const {
-    QApplication::setActiveWindow(window.get());
-    QTest::keyClick(window.get(), static_cast<Qt::Key>(key), modifiers);
-  }
-  void Wheel(int eighthsOfDegree) const {
-    QWidget* view = window->findChild<QWidget*>("picTerreno_0");
-    const QPointF centre(view->width() / 2.0, view->height() / 2.0);
-    QWheelEvent event(centre, view->mapToGlobal(centre), QPoint(), QPoint(0, eighthsOfDegree),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(view, &event);
-  }
+struct Simulator : testing::MainWindowHarness {
+  explicit Simulator(uint64_t seed) : MainWindowHarness(seed) {}
+  World& world() { return TheWorld(); }
   // A new world, playing.
   void StartRunning() {
     window->mnuFileNew_Click();
     window->btnStop_Click();
   }
-  void Ticks(int count) {
-    for (int tick = 0; tick < count; ++tick) window->Timer1_Timer();
-  }
-
-  testing::NullPictureBoxFactory pictures;
-  SeededRandomSource random;
-  std::unique_ptr<frmAntsSimulator> window;
 };
 
 QLineSeries* Series(QChart* chart, const char* name) {

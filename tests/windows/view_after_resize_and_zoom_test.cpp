@@ -10,23 +10,17 @@
 #include <cmath>
 #include <memory>
 
-#include "null_picture_box.h"
+#include "main_window_harness.h"
 #include "simulation/random_source.h"
-#include "test_dialogs.h"
 #include "windows/frm_ants_simulator.h"
 #include "windows/window_geometry.h"
 
 namespace ants {
 namespace {
 
-class ViewInTheWindow : public ::testing::Test {
+class ViewInTheWindow : public ::testing::Test, public testing::MainWindowHarness {
  protected:
-  void SetUp() override {
-    window = std::make_unique<frmAntsSimulator>(pictures, random, testing::TestDialogs::Maker());
-    window->show();
-    QApplication::processEvents();
-    window->mnuFileNew_Click();
-  }
+  void SetUp() override { window->mnuFileNew_Click(); }
 
   // The window's outer size in pixels; the window manager's frame is counted.
   void ResizeOuter(int width, int height) {
@@ -57,10 +51,6 @@ class ViewInTheWindow : public ::testing::Test {
     EXPECT_LE(view.Left + view.Width, WorldSide() + 0.5);
     EXPECT_LE(view.Top + view.Height, WorldSide() + 0.5);
   }
-
-  testing::NullPictureBoxFactory pictures;
-  SeededRandomSource random{7};
-  std::unique_ptr<frmAntsSimulator> window;
 };
 
 TEST_F(ViewInTheWindow, ResizeWithTheViewAtEachEdgeKeepsItOnTheBars) {
