@@ -20,11 +20,12 @@ int16_t ButtonValue(int button) {
 
 }  // namespace
 
-ToolPress PressOnTerrain(World& world, RandomSource& random, int button, double /*x*/,
-                         double /*y*/) {
+ToolPress PressOnTerrain(World& world, RandomSource& random, int button, double x, double y) {
+  ToolPress press;
+  // A position that is no number is no press: nothing is stored or done.
+  if (!IsFloatPosition(x) || !IsFloatPosition(y)) return press;
   world.MouseButton = ButtonValue(button);
   world.MouseHeld = true;
-  ToolPress press;
   // Every tool acts on the current cell, which is in the world only once one exists.
   if (!world.Grid.IsInterior(world.CurCellX, world.CurCellY)) return press;
 
@@ -51,6 +52,9 @@ ToolPress PressOnTerrain(World& world, RandomSource& random, int button, double 
 }
 
 void MoveOverTerrain(World& world, int buttons, double x, double y) {
+  // A position that is no number (NaN, infinity, beyond a float) leaves the mouse
+  // state as it was.
+  if (!IsFloatPosition(x) || !IsFloatPosition(y)) return;
   world.MouseX = static_cast<float>(x);
   world.MouseY = static_cast<float>(y);
   // Over the view beyond the world's edge the current cell is the nearest edge cell.
@@ -68,6 +72,7 @@ void MoveOverTerrain(World& world, int buttons, double x, double y) {
   }
 }
 
+// A release always releases, whatever its position: a held tool must not stay held.
 void ReleaseOnTerrain(World& world, int button, double /*x*/, double /*y*/) {
   world.MouseButton = ButtonValue(button);
   world.MouseHeld = false;

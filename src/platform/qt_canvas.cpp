@@ -27,19 +27,25 @@ QColor QColorOf(PackedColour colour) {
   return QColor(RedOf(colour), GreenOf(colour), BlueOf(colour));
 }
 
+}  // namespace
+
 // Floor and ceiling as integers, without the library calls the baseline x86-64
 // instruction set needs for std::floor and std::ceil: tens of thousands of shapes a
 // tick take several each. Within the limit the conversion truncates exactly.
 int64_t FloorToPixel(double value) {
+  if (std::isnan(value)) return 0;  // no pixel; the conversion of NaN is undefined
   const double clamped = std::clamp(value, -kPixelLimit, kPixelLimit);
   const int64_t truncated = static_cast<int64_t>(clamped);
   return static_cast<double>(truncated) > clamped ? truncated - 1 : truncated;
 }
 int64_t CeilToPixel(double value) {
+  if (std::isnan(value)) return 0;
   const double clamped = std::clamp(value, -kPixelLimit, kPixelLimit);
   const int64_t truncated = static_cast<int64_t>(clamped);
   return static_cast<double>(truncated) < clamped ? truncated + 1 : truncated;
 }
+
+namespace {
 
 // Source over, premultiplied: the background scaled by 255 - alpha, two channels at
 // a time, with rounding, plus the ink. No ink (0) keeps the background and full ink

@@ -42,6 +42,11 @@ inline constexpr double kTerrainUnitTwips = 0.99;
 inline constexpr double kMinimapUnitTwips = 1.0;
 inline constexpr double kTwipsPerInch = 1440.0;
 
+// Floor and ceiling of a pixel coordinate as integers, held within 1e12 pixels of
+// the origin; NaN, no pixel at all, gives 0.
+int64_t FloorToPixel(double value);
+int64_t CeilToPixel(double value);
+
 class QtCanvas final : public Canvas {
  public:
   explicit QtCanvas(double unitTwips);

@@ -43,6 +43,12 @@ inline int32_t RoundToInt32(double value) {
   return static_cast<int32_t>(rounded);
 }
 
+// True when a position converts to the 32-bit float the mouse state keeps: finite
+// and within its range. NaN, infinity and larger values are no position.
+inline bool IsFloatPosition(double value) {
+  return std::fabs(value) <= static_cast<double>(std::numeric_limits<float>::max());
+}
+
 // Min and Max as the program defines them: on equal values both return b.
 inline double Min(double a, double b) {
   return a < b ? a : b;

@@ -157,11 +157,13 @@ void Viewport::ZoomOut() {
 }
 
 void Viewport::DragOnMinimap(int buttons, double x, double y) {
-  if (buttons == 0) return;
+  if (buttons == 0 || !IsFloatPosition(x) || !IsFloatPosition(y)) return;
   ScrollToPoint(x, y);
 }
 
 void Viewport::ReleaseOnMinimap(int /*button*/, double x, double y) {
+  // A position that is no number moves nothing.
+  if (!IsFloatPosition(x) || !IsFloatPosition(y)) return;
   ScrollToPoint(x, y);
   world_.ViewCentreX = static_cast<float>(x);
   world_.ViewCentreY = static_cast<float>(y);

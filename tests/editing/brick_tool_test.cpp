@@ -139,7 +139,8 @@ INSTANTIATE_TEST_SUITE_P(PausedAndRunning, BrickToolTest, ::testing::Bool(),
 
 TEST(BrickTool, BeyondTheWorldsEdgeLaysOnTheEdgeCellButRemovesNothing) {
   const double huge = 1e12;
-  const double infinity = std::numeric_limits<double>::infinity();
+  // The largest position a float holds; beyond it a position is ignored.
+  const double farthest = std::numeric_limits<float>::max();
   struct Case {
     const char* name;
     double x;
@@ -152,7 +153,7 @@ TEST(BrickTool, BeyondTheWorldsEdgeLaysOnTheEdgeCellButRemovesNothing) {
       {"far negative", -huge, -huge, 1, 1},
       {"far right", huge, 10.0, 4, 1},
       {"far below", 10.0, huge, 1, 3},
-      {"infinitely far", infinity, -infinity, 4, 1},
+      {"as far as a float goes", farthest, -farthest, 4, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

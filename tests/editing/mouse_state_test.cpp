@@ -57,6 +57,41 @@ TEST(MousePressAndRelease, RecordTheButtonAndTheHold) {
   EXPECT_EQ(world.MouseX, 0.0f);
 }
 
+// A position that is no number (NaN, infinity, beyond a float's range) is no
+// position: a move or a press there changes nothing; a release still releases.
+TEST(NonFinitePositions, AreIgnoredByTheMoveAndThePress) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    double x, y;
+  } cases[] = {{nan, 10}, {10, nan}, {inf, 10}, {10, -inf}, {1e300, 10}, {nan, nan}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.x << ", " << c.y);
+    World world = testing::EmptyWorld(4, 3);
+    world.Tool = Tool::Food;
+    MoveOverTerrain(world, 0, 600.0, 700.0);
+    const float mouseX = world.MouseX;
+    const float mouseY = world.MouseY;
+    const int16_t column = world.CurCellX;
+    const int16_t row = world.CurCellY;
+    MoveOverTerrain(world, kLeftButton, c.x, c.y);
+    EXPECT_EQ(world.MouseX, mouseX);
+    EXPECT_EQ(world.MouseY, mouseY);
+    EXPECT_EQ(world.CurCellX, column);
+    EXPECT_EQ(world.CurCellY, row);
+    testing::ScriptedRandomSource noDraws;
+    PressOnTerrain(world, noDraws, kLeftButton, c.x, c.y);
+    EXPECT_FALSE(world.MouseHeld);
+    EXPECT_EQ(world.FoodCount, 0);
+    // A press at a position, then a release that is no number: the tool lets go.
+    testing::ScriptedRandomSource seeds({0.5});
+    PressOnTerrain(world, seeds, kLeftButton, 600.0, 700.0);
+    EXPECT_EQ(world.FoodCount, 1);
+    ReleaseOnTerrain(world, kLeftButton, c.x, c.y);
+    EXPECT_FALSE(world.MouseHeld);
+  }
+}
+
 TEST(NoTool, PressesAndDragsOnlyMoveTheMouseState) {
   World world = testing::EmptyWorld(3, 3);
   SeededRandomSource random(2);

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QGuiApplication>
 #include <QImage>
+#include <limits>
 
 #include "simulation/tick.h"
 #include "support/small_world.h"
@@ -27,6 +28,26 @@ QColor At(QtCanvas& canvas, int x, int y) {
 }
 QColor Rgb3(int red, int green, int blue) {
   return QColor(red, green, blue);
+}
+
+TEST(PixelRounding, FloorAndCeilingOfAnyDouble) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    double value;
+    int64_t floor, ceiling;
+  } cases[] = {{2.0, 2, 2},
+               {2.5, 2, 3},
+               {-0.5, -1, 0},
+               {-3.0, -3, -3},
+               {nan, 0, 0},
+               {inf, 1000000000000, 1000000000000},
+               {-inf, -1000000000000, -1000000000000},
+               {1e300, 1000000000000, 1000000000000}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(FloorToPixel(c.value), c.floor) << c.value;
+    EXPECT_EQ(CeilToPixel(c.value), c.ceiling) << c.value;
+  }
 }
 
 TEST(QtCanvas, PaintsATinyWorldOnBothViews) {

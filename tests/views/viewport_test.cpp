@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "support/small_world.h"
 #include "views/null_canvas.h"
@@ -96,6 +97,23 @@ TEST(Viewport, MovingOverTheMinimapWithoutAButtonChangesNothing) {
   EXPECT_EQ(scene.viewport.HorizontalBar().Value, 15000);
   EXPECT_EQ(scene.viewport.VerticalBar().Value, 3000);
   EXPECT_EQ(scene.world.ViewCentreX, 1500.0f);  // from the change handler
+}
+
+TEST(Viewport, APositionThatIsNoNumberMovesNothing) {
+  ViewportScene scene;
+  scene.viewport.ReleaseOnMinimap(1, 1500, 900);
+  const int horizontal = scene.viewport.HorizontalBar().Value;
+  const int vertical = scene.viewport.VerticalBar().Value;
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  for (const double bad : {nan, inf, -inf, 1e300}) {
+    scene.viewport.DragOnMinimap(1, bad, 100);
+    scene.viewport.ReleaseOnMinimap(1, 100, bad);
+    EXPECT_EQ(scene.viewport.HorizontalBar().Value, horizontal) << bad;
+    EXPECT_EQ(scene.viewport.VerticalBar().Value, vertical) << bad;
+    EXPECT_EQ(scene.world.ViewCentreX, 1500.0f) << bad;
+    EXPECT_EQ(scene.world.ViewCentreY, 900.0f) << bad;
+  }
 }
 
 TEST(Viewport, WorldNarrowerThanTheViewRestsAgainstTheNearerSide) {
