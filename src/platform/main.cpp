@@ -7,6 +7,7 @@
 
 #include "platform/application_icon.h"
 #include "platform/canvas_widget.h"
+#include "platform/picture_export.h"
 #include "simulation/random_source.h"
 #include "windows/frm_ants_simulator.h"
 #include "windows/frm_splash.h"
@@ -88,6 +89,7 @@ int main(int argc, char** argv) {
 
   QSettings settings;
   ants::WorldFiles worldFiles(window, random, settings);
+  ants::PictureExport pictureExport(window);
 
   // The splash comes first and shows the main window, which loads it; a file given
   // on the command line opens once the splash has gone. A refused one leaves the

@@ -2,12 +2,17 @@
 
 #include <QChart>
 #include <QChartView>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineSeries>
 #include <QList>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPen>
 #include <QPointF>
+#include <QPushButton>
 #include <QScreen>
 #include <QSettings>
 #include <QVBoxLayout>
@@ -15,6 +20,9 @@
 #include <algorithm>
 #include <cmath>
 #include <tuple>
+
+#include "storage/replacing_file.h"
+#include "views/statistics_csv.h"
 
 namespace ants {
 
@@ -95,10 +103,42 @@ frmStatistics::frmStatistics(const ColonyStatistics& statistics, QWidget* parent
     view->setMinimumSize(400, 240);
     layout->addWidget(view);
   }
+  exportButton_ = new QPushButton("&Export CSV...", this);
+  exportButton_->setObjectName("cmdExportCsv");
+  exportButton_->setToolTip(
+      "Saves the ticks the charts hold as a table, in velloran-run's --stats columns");
+  connect(exportButton_, &QPushButton::clicked, this, [this] { ExportCsv(); });
+  layout->addWidget(exportButton_, 0, Qt::AlignRight);
   resize(720, 640);
 
   refreshTimer_.setInterval(kRefreshIntervalMs);
   connect(&refreshTimer_, &QTimer::timeout, this, &frmStatistics::Refresh);
+}
+
+void frmStatistics::SetCsvChooser(std::function<QString()> chooser) {
+  csvChooser_ = std::move(chooser);
+}
+
+std::string frmStatistics::ExportCsvTo(const std::string& path) const {
+  return storage::WriteReplacingFile(path, StatisticsCsv(statistics_));
+}
+
+bool frmStatistics::ExportCsv() {
+  QString path;
+  if (csvChooser_) {
+    path = csvChooser_();
+  } else {
+    path = QFileDialog::getSaveFileName(this, "Export CSV", QDir::home().filePath("statistics.csv"),
+                                        "CSV tables (*.csv)");
+    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) path += ".csv";
+  }
+  if (path.isEmpty()) return false;
+  const std::string failed = ExportCsvTo(QDir::toNativeSeparators(path).toStdString());
+  if (!failed.empty()) {
+    QMessageBox::warning(this, "Export CSV", QString::fromStdString(failed));
+    return false;
+  }
+  return true;
 }
 
 frmStatistics::~frmStatistics() {

@@ -10,11 +10,14 @@
 #include <QTimer>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "views/colony_statistics.h"
 
 class QChart;
+class QPushButton;
 class QChartView;
 class QLineSeries;
 class QValueAxis;
@@ -38,6 +41,14 @@ class frmStatistics final : public QWidget {
 
   // Brings the charts up to date with the history, if it changed since last time.
   void Refresh();
+
+  // The Export CSV... button: every sample the history holds, in the columns of the
+  // headless runner's statistics file. Asks for the file with the Qt dialog unless a
+  // chooser is set (tests); an empty path cancels. Whether a file was written; a
+  // failure is shown in a message.
+  bool ExportCsv();
+  std::string ExportCsvTo(const std::string& path) const;
+  void SetCsvChooser(std::function<QString()> chooser);
 
   QChart* PopulationChart() const { return populationChart_; }
   QChart* FoodChart() const { return foodChart_; }
@@ -83,6 +94,8 @@ class frmStatistics final : public QWidget {
   QLineSeries* terrainFood_ = nullptr;
   QLineSeries* carriedFood_ = nullptr;
   std::vector<ColonyLines> colonyLines_;
+  QPushButton* exportButton_ = nullptr;
+  std::function<QString()> csvChooser_;
 };
 
 }  // namespace ants
