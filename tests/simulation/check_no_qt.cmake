@@ -1,5 +1,10 @@
-# Fails when a source of the simulation core includes Qt or the library links it.
-file(GLOB_RECURSE sources "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp" "${SOURCE_DIR}/CMakeLists.txt")
+# Fails when a source of a Qt-free library includes Qt or the library links it. The
+# sources are every file under SOURCE_DIR, or the files listed in FILES.
+if(DEFINED FILES)
+  string(REPLACE "," ";" sources "${FILES}")
+else()
+  file(GLOB_RECURSE sources "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp" "${SOURCE_DIR}/CMakeLists.txt")
+endif()
 foreach(source IN LISTS sources)
   file(STRINGS "${source}" hits REGEX "#include <Q|#include \"Q|Qt6::|find_package\\(Qt")
   if(hits)
@@ -7,6 +12,6 @@ foreach(source IN LISTS sources)
   endif()
 endforeach()
 if(LINKED MATCHES "Qt")
-  message(FATAL_ERROR "ants_simulation links Qt: ${LINKED}")
+  message(FATAL_ERROR "the library links Qt: ${LINKED}")
 endif()
-message(STATUS "simulation core is free of Qt (${LINKED})")
+message(STATUS "free of Qt (${LINKED})")
