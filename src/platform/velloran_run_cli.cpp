@@ -160,7 +160,10 @@ int VelloranRun(const QStringList& arguments, Console& console) {
   QCommandLineParser parser;
   parser.setApplicationDescription(
       "Runs the Velloran Simulator without a window: one run, or a sweep of runs over "
-      "settings and seeds on several cores, writing statistics, pictures and worlds.");
+      "settings and seeds on several cores, writing statistics, pictures and worlds. "
+      "Exit codes: 0 done; 1 an output could not be finished; 2 bad input (an unknown "
+      "option or setting, a value out of range, a file that cannot be read, an output "
+      "folder that cannot be written).");
   const QCommandLineOption help = parser.addHelpOption();
   const QCommandLineOption version = parser.addVersionOption();
   Options o;

@@ -129,6 +129,22 @@ TEST_F(VelloranRunTest, HundredTicksSavedAndHundredMoreEqualTwoHundredStraight) 
   EXPECT_NE(Bytes(folder_ / "half.vworld"), Bytes(folder_ / "straight.vworld"));
 }
 
+// The window pauses when the population arrives at 2000 and waits for Play; a run
+// without a window must go on, every tick a running one.
+TEST_F(VelloranRunTest, ThePopulationPauseDoesNotStopAHeadlessRun) {
+  const Result result = RunProgram({"--seed", "4", "--set", "AntsPerNest=2000", "--ticks", "30",
+                                    "--stats", In("crowd.csv"), "--quiet"});
+  ASSERT_EQ(result.exit, 0) << result.err;
+  std::istringstream csv(Bytes(folder_ / "crowd.csv"));
+  std::string line;
+  std::getline(csv, line);
+  std::vector<std::string> rows;
+  while (std::getline(csv, line)) rows.push_back(line);
+  ASSERT_EQ(rows.size(), 30u);
+  EXPECT_EQ(rows.front().substr(0, 7), "1,2000,");
+  EXPECT_EQ(rows.back().substr(0, 3), "30,");
+}
+
 TEST_F(VelloranRunTest, SweepGivesTheSameFilesOnOneThreadAndOnFour) {
   const std::vector<std::string> sweep = {"--sweep", "FoodRate=5,20",
                                           "--sweep", "NestTraceStrength=50,250",
