@@ -13,8 +13,30 @@ bool SameColony(const ColonyHistory& colony, const Nest& nest) {
 
 }  // namespace
 
-ColonyStatistics::ColonyStatistics() {
+ColonyStatistics::ColonyStatistics(std::size_t memoryLimitBytes)
+    : memoryLimitBytes_(memoryLimitBytes) {
   world_.Reserve();
+}
+
+std::size_t ColonyStatistics::ColonyMemoryBytes() const {
+  std::size_t bytes = colonies_.capacity() * sizeof(ColonyHistory);
+  for (const ColonyHistory& colony : colonies_) bytes += colony.Samples.MemoryBytes();
+  return bytes;
+}
+
+void ColonyStatistics::KeepWithinMemoryLimit() {
+  std::size_t bytes = ColonyMemoryBytes();
+  if (bytes <= memoryLimitBytes_) return;
+  // The oldest lines go first: the list is in the order the colonies were first
+  // seen. A living colony whose line went gets a new one at its next sample.
+  std::size_t drop = 0;
+  while (drop < colonies_.size() && bytes > memoryLimitBytes_) {
+    bytes -= colonies_[drop].Samples.MemoryBytes();
+    ++drop;
+  }
+  colonies_.erase(colonies_.begin(), colonies_.begin() + static_cast<std::ptrdiff_t>(drop));
+  droppedLines_ += static_cast<int>(drop);
+  std::fill(colonyOfNest_.begin(), colonyOfNest_.end(), -1);
 }
 
 void ColonyStatistics::Clear() {
@@ -23,6 +45,7 @@ void ColonyStatistics::Clear() {
   colonyOfNest_.clear();
   tick_ = 0;
   coloniesSeen_ = 0;
+  droppedLines_ = 0;
   ++revision_;
 }
 
@@ -90,6 +113,7 @@ void ColonyStatistics::Sample(const World& world) {
   world_.Push(sample);
   for (ColonyHistory& colony : colonies_) colony.Alive = colony.LastTick == tick_;
   DropExpiredColonies();
+  KeepWithinMemoryLimit();
 }
 
 void ColonyStatistics::DropExpiredColonies() {

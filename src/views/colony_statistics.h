@@ -12,7 +12,13 @@
 // Cost of a sample: one pass over the nests, their ants, the food sources and the
 // cells' traces, with no allocation except when a colony is first seen or its
 // history first grows.
+//
+// Memory: a colony's line takes 8 bytes a sample, 80 KB at the full history, so
+// thousands of nests founded and removed would take hundreds of megabytes. The lines
+// are kept within a bound (64 MB unless told otherwise) by dropping the oldest
+// lines first; DroppedLines() counts them, for the chart to say so.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -23,7 +29,8 @@
 namespace ants {
 
 // A fixed-capacity history: the oldest value is overwritten once it is full. Grows
-// to its capacity as values come, so a short-lived colony holds little.
+// to its capacity as values come, so a short-lived colony holds little, and never
+// reserves beyond that capacity.
 template <typename Value>
 class SampleRing {
  public:
@@ -31,6 +38,9 @@ class SampleRing {
 
   void Push(const Value& value) {
     if (values_.size() < capacity_) {
+      if (values_.size() == values_.capacity()) {
+        values_.reserve(std::min(capacity_, std::max<std::size_t>(16, 2 * values_.size())));
+      }
       values_.push_back(value);
       return;
     }
@@ -41,6 +51,8 @@ class SampleRing {
   const Value& At(std::size_t index) const { return values_[(start_ + index) % values_.size()]; }
   std::size_t Size() const { return values_.size(); }
   void Reserve() { values_.reserve(capacity_); }
+  // What the values hold in memory, reserved space included.
+  std::size_t MemoryBytes() const { return values_.capacity() * sizeof(Value); }
   void Clear() {
     values_.clear();
     start_ = 0;
@@ -85,8 +97,9 @@ struct ColonyHistory {
 class ColonyStatistics final : public StepObserver {
  public:
   static constexpr std::size_t kHistoryLength = 10000;
+  static constexpr std::size_t kMemoryLimitBytes = std::size_t{64} << 20;
 
-  ColonyStatistics();
+  explicit ColonyStatistics(std::size_t memoryLimitBytes = kMemoryLimitBytes);
 
   // Takes one sample of the world. Called after every running tick.
   void AfterRunningTick(const World& world) override { Sample(world); }
@@ -100,10 +113,16 @@ class ColonyStatistics final : public StepObserver {
   const SampleRing<WorldSample>& WorldSamples() const { return world_; }
   // In the order the colonies were first seen.
   const std::vector<ColonyHistory>& Colonies() const { return colonies_; }
+  // Colony lines dropped since the last Clear to keep within the memory bound.
+  int DroppedLines() const { return droppedLines_; }
+  // What the colony lines hold in memory now.
+  std::size_t ColonyMemoryBytes() const;
+  std::size_t MemoryLimitBytes() const { return memoryLimitBytes_; }
 
  private:
   int FindColony(const Nest& nest) const;
   void DropExpiredColonies();
+  void KeepWithinMemoryLimit();
 
   SampleRing<WorldSample> world_{kHistoryLength};
   std::vector<ColonyHistory> colonies_;
@@ -112,6 +131,8 @@ class ColonyStatistics final : public StepObserver {
   int64_t tick_ = 0;
   int coloniesSeen_ = 0;
   uint64_t revision_ = 0;
+  std::size_t memoryLimitBytes_;
+  int droppedLines_ = 0;
 };
 
 }  // namespace ants

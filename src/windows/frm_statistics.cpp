@@ -60,6 +60,21 @@ QChart* MakeChart(const QString& title) {
 
 }  // namespace
 
+QString PopulationTitle(const ColonyStatistics& statistics) {
+  const int dropped = statistics.DroppedLines();
+  if (dropped == 0) return "Ants";
+  const auto megabytes = static_cast<qulonglong>(statistics.MemoryLimitBytes() >> 20);
+  return dropped == 1 ? QString(
+                            "Ants (the oldest colony line was dropped to keep the history "
+                            "within %1 MB)")
+                            .arg(megabytes)
+                      : QString(
+                            "Ants (the %1 oldest colony lines were dropped to keep the "
+                            "history within %2 MB)")
+                            .arg(dropped)
+                            .arg(megabytes);
+}
+
 frmStatistics::frmStatistics(const ColonyStatistics& statistics, QWidget* parent)
     : QWidget(parent, Qt::Window), statistics_(statistics) {
   setObjectName("frmStatistics");
@@ -201,6 +216,7 @@ void frmStatistics::Refresh() {
   if (statistics_.Revision() == shownRevision_) return;
   shownRevision_ = statistics_.Revision();
   DropLinesOfForgottenColonies();
+  populationChart_->setTitle(PopulationTitle(statistics_));
 
   const SampleRing<WorldSample>& samples = statistics_.WorldSamples();
   const std::size_t count = samples.Size();

@@ -31,6 +31,10 @@ namespace ants {
 // leaves `room`, and is made smaller where it is larger than `room`.
 QRect PlaceBeside(const QRect& main, const QSize& wanted, const QSize& smallest, const QRect& room);
 
+// The population chart's title; it says when colony lines were dropped to keep the
+// history within its memory bound.
+QString PopulationTitle(const ColonyStatistics& statistics);
+
 class frmStatistics final : public QWidget {
   Q_OBJECT
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "simulation/random_source.h"
 #include "simulation/world_creation.h"
 #include "support/small_world.h"
@@ -120,6 +122,64 @@ TEST(ColonyStatistics, HistoryIsBoundedAndForgetsDeadColoniesWithIt) {
   ASSERT_EQ(statistics.Colonies().size(), 1u);
   EXPECT_EQ(statistics.Colonies()[0].Number, 2);
   EXPECT_TRUE(statistics.Colonies()[0].Alive);
+}
+
+// A line holds exactly its history, not the vector's next power of two.
+TEST(ColonyStatistics, AFullLineHoldsExactlyItsHistory) {
+  World world = TwoColonies();
+  ColonyStatistics statistics;
+  for (std::size_t tick = 0; tick < ColonyStatistics::kHistoryLength; ++tick) {
+    statistics.Sample(world);
+  }
+  const std::size_t full = ColonyStatistics::kHistoryLength * sizeof(ColonySample);
+  for (const ColonyHistory& colony : statistics.Colonies()) {
+    EXPECT_EQ(colony.Samples.MemoryBytes(), full) << colony.Number;
+  }
+}
+
+// A thousand nests living for the whole history would take 80 MB of lines: the
+// oldest go, and the memory stays within the bound.
+TEST(ColonyStatistics, ManyColoniesStayWithinTheMemoryBound) {
+  World world = testing::EmptyWorld(40, 40);
+  for (int n = 0; n < 1000; ++n) {
+    const int nest = testing::AddBareNest(world, n % 40 + 1, n / 40 + 1, kCodeA);
+    testing::AddLivingAnt(world, nest, world.Nests[nest].X, world.Nests[nest].Y);
+  }
+  ColonyStatistics statistics;
+  std::size_t most = 0;
+  for (std::size_t tick = 0; tick < ColonyStatistics::kHistoryLength; ++tick) {
+    statistics.Sample(world);
+    most = std::max(most, statistics.ColonyMemoryBytes());
+  }
+  EXPECT_LE(most, ColonyStatistics::kMemoryLimitBytes);
+  EXPECT_GT(statistics.DroppedLines(), 0);
+  // The oldest went first: the lines kept are numbered on from the first kept.
+  const std::vector<ColonyHistory>& colonies = statistics.Colonies();
+  ASSERT_FALSE(colonies.empty());
+  for (std::size_t index = 1; index < colonies.size(); ++index) {
+    EXPECT_LT(colonies[index - 1].Number, colonies[index].Number);
+  }
+  EXPECT_EQ(colonies.front().Number, statistics.DroppedLines() + 1);
+  // Every living nest is still followed, if only by a newer line.
+  for (const ColonyHistory& colony : colonies) EXPECT_TRUE(colony.Alive) << colony.Number;
+}
+
+TEST(ColonyStatistics, NestsFoundedAndRemovedDropTheOldestLinesOfATightBound) {
+  World world = TwoColonies();
+  ColonyStatistics statistics(std::size_t{256} << 10);
+  for (int round = 0; round < 200; ++round) {
+    // A nest lives for 50 samples on a cell of its own, then goes.
+    const int nest = testing::AddBareNest(world, round % 5 + 1, 5, kCodeB);
+    testing::AddLivingAnt(world, nest, world.Nests[nest].X, world.Nests[nest].Y);
+    for (int tick = 0; tick < 50; ++tick) {
+      statistics.Sample(world);
+      ASSERT_LE(statistics.ColonyMemoryBytes(), std::size_t{256} << 10) << round;
+    }
+    RemoveNest(world, nest);
+  }
+  EXPECT_GT(statistics.DroppedLines(), 0);
+  statistics.Clear();
+  EXPECT_EQ(statistics.DroppedLines(), 0);
 }
 
 // The table the window exports and the runner streams: a colony's cells are empty

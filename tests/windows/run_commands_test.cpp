@@ -18,6 +18,8 @@
 
 #include "editing/nest_tool.h"
 #include "main_window_harness.h"
+#include "simulation/random_source.h"
+#include "simulation/world_creation.h"
 #include "support/world_state_compare.h"
 #include "windows/frm_ants_simulator.h"
 #include "windows/frm_statistics.h"
@@ -311,6 +313,22 @@ TEST(MainWindowKeys, MenuItemsShowTheirShortcuts) {
     EXPECT_EQ(simulator.Action(test.item)->shortcut().toString().toStdString(), test.keys)
         << test.item;
   }
+}
+
+TEST(StatisticsWindow, ThePopulationChartSaysWhenColonyLinesWereDropped) {
+  World world;
+  LoadStartupState(world);
+  ColonyStatistics statistics(1);  // no line fits: every one is dropped at once
+  frmStatistics window(statistics);
+  window.Refresh();
+  EXPECT_EQ(window.PopulationChart()->title(), "Ants");
+  SeededRandomSource random(2);
+  ASSERT_TRUE(CreateWorld(world, NewWorldInputs{"5", "5", "3", 100}, random).Created);
+  statistics.Sample(world);
+  window.Refresh();
+  EXPECT_EQ(statistics.DroppedLines(), 1);
+  EXPECT_TRUE(window.PopulationChart()->title().contains("colony line was dropped"))
+      << window.PopulationChart()->title().toStdString();
 }
 
 }  // namespace
