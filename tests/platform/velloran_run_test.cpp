@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QTemporaryDir>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -63,15 +64,14 @@ std::map<std::string, std::string> Tree(const fs::path& folder) {
 class VelloranRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("velloran-run-test-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
+    ASSERT_TRUE(scratch_.isValid());
+    folder_ = fs::path(scratch_.path().toStdString());
   }
-  void TearDown() override { fs::remove_all(folder_); }
   std::string In(const std::string& name) const { return (folder_ / name).string(); }
 
+  // A folder of this run's own, removed with it: two builds on one machine run these
+  // tests at the same time, and a folder named after the test alone was shared.
+  QTemporaryDir scratch_;
   fs::path folder_;
 };
 
