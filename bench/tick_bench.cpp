@@ -262,6 +262,7 @@ void RunWindow(Run& run, const ScenarioSetup& setup, DrawnViews* views, int thre
     viewport.ScrollVertically();
     painter = std::make_unique<TerrainPainter>(views->Terrain, views->Minimap, viewport);
     painter->SetPanelVisible(true);
+    painter->SetThreads(threads);
     hooks.Drawing = painter.get();
   }
   for (int tick = 0; tick < setup.WindowTicks; ++tick) {

@@ -67,8 +67,9 @@ void Tick(World& world, RandomSource& random, const TickHooks& hooks) {
     drawing->DrawFood(world);
     ClearUpperVectorState();
   }
+  const bool antsDrawn = drawing != nullptr && drawing->DrawAllAnts(world);
   if (hooks.Probe != nullptr) hooks.Probe->AntLoopStarted();
-  const int stepped = AntLoop(world, random, drawing);
+  const int stepped = AntLoop(world, random, antsDrawn ? nullptr : drawing);
   if (hooks.Probe != nullptr) hooks.Probe->AntLoopFinished(stepped);
   // Announced once each time the population arrives at the limit: announcing it at
   // every tick would pause a world whose ants never die at every Play for ever.

@@ -1,5 +1,6 @@
 #include "views/drawing_passes.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -64,223 +65,502 @@ double CountTop(int row, double cellSize) {
 TerrainPainter::TerrainPainter(Canvas& terrainView, Canvas& minimap, const Viewport& viewport)
     : terrainView_(terrainView), minimap_(minimap), viewport_(viewport) {}
 
-void TerrainPainter::ClearViews(const World& /*world*/) {
-  if (panelVisible_) minimap_.Clear();
+TerrainPainter::~TerrainPainter() {
+  FinishKept();
+}
+
+void TerrainPainter::SetThreads(int threads) {
+  FinishKept();
+  threads_ = std::max(1, threads);
+  workers_.clear();
+  if (threads_ == 2) {
+    workers_.push_back(std::make_unique<Worker>(*this, true, true));
+  } else if (threads_ > 2) {
+    workers_.push_back(std::make_unique<Worker>(*this, true, false));
+    workers_.push_back(std::make_unique<Worker>(*this, false, true));
+  }
+}
+
+TerrainPainter::ViewFacts TerrainPainter::FactsOf(const World& world) const {
+  ViewFacts facts;
+  facts.ZoomX = world.ZoomX;
+  facts.ZoomY = world.ZoomY;
+  facts.RefZoomX = world.RefZoomX;
+  facts.RefZoomY = world.RefZoomY;
+  facts.CellSize = world.CellSize;
+  facts.ShowOdor = world.ShowOdor;
+  facts.PanelVisible = panelVisible_;
+  return facts;
+}
+
+// The kept marks are drawn on the threads in two stages: the cleared canvases and
+// the cells once the cell pass is over, the rest once the ants are taken (or at the
+// status pass, whichever comes first). Every tick starts both, and all is drawn
+// before the status pass.
+void TerrainPainter::StartKept(int stage) {
+  if (!Deferred()) return;
+  for (; keptStage_ < stage; ++keptStage_) {
+    for (const std::unique_ptr<Worker>& worker : workers_) worker->Start();
+  }
+}
+
+void TerrainPainter::FinishKept() {
+  if (keptStage_ == 0) return;
+  StartKept(2);
+  for (const std::unique_ptr<Worker>& worker : workers_) worker->Wait();
+  keptStage_ = 0;
+  keptClear_ = false;
+  keptCells_.clear();
+  keptBricks_.clear();
+  keptNests_.clear();
+  keptFood_.clear();
+  keptAnts_.clear();
+}
+
+// On a drawing thread: the kept marks of one stage on its canvases, in the tick's
+// order.
+void TerrainPainter::DrawKept(int stage, bool terrain, bool minimap) {
+  const ViewFacts& facts = keptFacts_;
+  if (terrain && stage == 1) {
+    if (keptClear_) ClearTerrain();
+    for (const CellMark& mark : keptCells_) CellOnTerrain(facts, mark);
+  }
+  if (terrain && stage == 2) {
+    for (const BrickMark& mark : keptBricks_) BrickOnTerrain(facts, mark);
+    for (const SpotMark& mark : keptNests_) NestOnTerrain(facts, mark);
+    for (const SpotMark& mark : keptFood_) FoodOnTerrain(facts, mark);
+    for (const AntMark& mark : keptAnts_) AntOnTerrain(facts, mark);
+  }
+  if (minimap && stage == 1) {
+    if (keptClear_) ClearMinimap(facts);
+    for (const CellMark& mark : keptCells_) CellOnMinimap(facts, mark);
+  }
+  if (minimap && stage == 2) {
+    for (const BrickMark& mark : keptBricks_) BrickOnMinimap(mark);
+    for (const SpotMark& mark : keptNests_) NestOnMinimap(facts, mark);
+    for (const SpotMark& mark : keptFood_) FoodOnMinimap(facts, mark);
+    for (const AntMark& mark : keptAnts_) AntOnMinimap(facts, mark);
+  }
+}
+
+TerrainPainter::Worker::Worker(TerrainPainter& painter, bool terrain, bool minimap)
+    : painter_(painter), terrain_(terrain), minimap_(minimap), thread_([this] { Run(); }) {}
+
+TerrainPainter::Worker::~Worker() {
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    stop_ = true;
+  }
+  wake_.notify_one();
+  thread_.join();
+}
+
+void TerrainPainter::Worker::Start() {
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    ++started_;
+  }
+  wake_.notify_one();
+}
+
+void TerrainPainter::Worker::Wait() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  done_.wait(lock, [this] { return finished_ == started_; });
+}
+
+// Stages come in pairs, one pair a tick: odd ones are the first stage.
+void TerrainPainter::Worker::Run() {
+  uint64_t drawn = 0;
+  for (;;) {
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      wake_.wait(lock, [&] { return stop_ || started_ != drawn; });
+      if (stop_) return;
+      ++drawn;
+    }
+    painter_.DrawKept(drawn % 2 == 1 ? 1 : 2, terrain_, minimap_);
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      finished_ = drawn;
+    }
+    done_.notify_one();
+  }
+}
+
+void TerrainPainter::ClearTerrain() {
   terrainView_.Clear();
   terrainView_.SetTextPosition(0.0f, 0.0f);
   terrainView_.SetPenColour(kBlack);
 }
 
+void TerrainPainter::ClearMinimap(const ViewFacts& facts) {
+  if (facts.PanelVisible) minimap_.Clear();
+}
+
+void TerrainPainter::ClearViews(const World& world) {
+  FinishKept();  // a tick that never reached its status pass
+  if (Deferred()) {
+    keptFacts_ = FactsOf(world);
+    keptClear_ = true;
+    keptFramesSet_ = false;
+    return;
+  }
+  ClearMinimap(FactsOf(world));
+  ClearTerrain();
+}
+
 void TerrainPainter::DrawCell(const World& world, int column, int row) {
   const TerrainCell& cell = world.Grid(column, row);
-  const double size = world.CellSize;
-  const PackedColour colour = ColourOf(cell.OdorColour);
-  minimap_.SetFillColour(colour);
-  terrainView_.SetFillColour(colour);
-  if (world.ShowOdor != 1) return;
+  CellMark mark;
+  mark.Column = static_cast<int16_t>(column);
+  mark.Row = static_cast<int16_t>(row);
+  mark.AntCount = cell.AntCount;
+  mark.TraceLabel = cell.Food == 0.0 && cell.Odor != 0.0;
+  mark.Colour = ColourOf(cell.OdorColour);
+  mark.Odor = cell.Odor;
+  if (Deferred()) {
+    keptCells_.push_back(mark);
+    return;
+  }
+  const ViewFacts facts = FactsOf(world);
+  CellOnMinimap(facts, mark);
+  CellOnTerrain(facts, mark);
+}
 
+void TerrainPainter::CellOnMinimap(const ViewFacts& facts, const CellMark& mark) {
+  minimap_.SetFillColour(mark.Colour);
+  if (facts.ShowOdor != 1 || !facts.PanelVisible) return;
+  const double size = facts.CellSize;
+  minimap_.SetFillStyle(FillStyle::Solid);
+  minimap_.Box(F((mark.Column - 1) * size), F((mark.Row - 1) * size), F(mark.Column * size),
+               F(mark.Row * size), mark.Colour);
+}
+
+void TerrainPainter::CellOnTerrain(const ViewFacts& facts, const CellMark& mark) {
+  terrainView_.SetFillColour(mark.Colour);
+  if (facts.ShowOdor != 1) return;
+  const int column = mark.Column;
+  const int row = mark.Row;
+  const double size = facts.CellSize;
   const double left = (column - 1) * size;
   const double top = (row - 1) * size;
   const double right = column * size;
   const double bottom = row * size;
-  if (panelVisible_) {
-    minimap_.SetFillStyle(FillStyle::Solid);
-    minimap_.Box(F(left), F(top), F(right), F(bottom), colour);
-  }
-
-  const double zoomX = world.ZoomX;
-  const double zoomY = world.ZoomY;
+  const double zoomX = facts.ZoomX;
+  const double zoomY = facts.ZoomY;
   if (!AnyCornerVisible(left * zoomX, top * zoomY, right * zoomX, bottom * zoomY, terrainView_)) {
     return;
   }
   terrainView_.Box(F(left * zoomX), F(top * zoomY), F(right * zoomX), F(bottom * zoomY), kBlack);
-  const double odor = cell.Odor;
+  const double odor = mark.Odor;
   // Floor(-s) for a nest trace rounds the magnitude down, unlike the nest label.
-  if (cell.Food == 0.0 && odor != 0.0) {
+  if (mark.TraceLabel) {
     terrainView_.SetTextPosition(F(LabelLeft(column, size) * zoomX),
                                  F(LabelTop(row, size) * zoomY));
     PrintNumber(terrainView_,
                 static_cast<int64_t>(odor > 0.0 ? std::floor(odor) : std::floor(-odor)));
   }
   terrainView_.SetTextPosition(F(CountLeft(column, size) * zoomX), F(CountTop(row, size) * zoomY));
-  PrintNumber(terrainView_, cell.AntCount);
+  PrintNumber(terrainView_, mark.AntCount);
 }
 
 void TerrainPainter::DrawBricks(const World& world) {
-  const double zoomX = world.ZoomX;
-  const double zoomY = world.ZoomY;
+  StartKept(1);  // the cell pass is over
+  const ViewFacts facts = FactsOf(world);
   for (int k = 0; k < world.ObjectCount; ++k) {
     const WorldObject& object = world.Objects[k];
     if (object.Parts.empty() || object.Parts[0].Outline.size() < 4) continue;
     const ObjectPart& part = object.Parts[0];
-    const PackedColour colour = ColourOf(part.Colour);
-    const PartVertex* corner = part.Outline.data();
-
-    // The minimap's fill style is whatever the last pass left: solid from the
-    // first tick on.
-    minimap_.SetFillColour(colour);
-    minimap_.Box(F(corner[0].X), F(corner[0].Y), F(corner[2].X), F(corner[2].Y), colour);
-
-    bool visible = false;
-    for (int v = 0; v < 4 && !visible; ++v) {
-      visible = IsVisible(corner[v].X * zoomX, corner[v].Y * zoomY, terrainView_);
+    BrickMark mark;
+    mark.Colour = ColourOf(part.Colour);
+    std::copy(part.Outline.begin(), part.Outline.begin() + 4, mark.Corners);
+    if (Deferred()) {
+      keptBricks_.push_back(mark);
+      continue;
     }
-    if (!visible) continue;
-    terrainView_.SetFillColour(colour);
-    terrainView_.SetPenColour(kBlack);
-    terrainView_.Box(F(corner[0].X * zoomX), F(corner[0].Y * zoomY), F(corner[2].X * zoomX),
-                     F(corner[2].Y * zoomY), colour);
+    BrickOnMinimap(mark);
+    BrickOnTerrain(facts, mark);
   }
+}
+
+void TerrainPainter::BrickOnMinimap(const BrickMark& mark) {
+  // The minimap's fill style is whatever the last pass left: solid from the first
+  // tick on.
+  const PartVertex* corner = mark.Corners;
+  minimap_.SetFillColour(mark.Colour);
+  minimap_.Box(F(corner[0].X), F(corner[0].Y), F(corner[2].X), F(corner[2].Y), mark.Colour);
+}
+
+void TerrainPainter::BrickOnTerrain(const ViewFacts& facts, const BrickMark& mark) {
+  const double zoomX = facts.ZoomX;
+  const double zoomY = facts.ZoomY;
+  const PartVertex* corner = mark.Corners;
+  bool visible = false;
+  for (int v = 0; v < 4 && !visible; ++v) {
+    visible = IsVisible(corner[v].X * zoomX, corner[v].Y * zoomY, terrainView_);
+  }
+  if (!visible) return;
+  terrainView_.SetFillColour(mark.Colour);
+  terrainView_.SetPenColour(kBlack);
+  terrainView_.Box(F(corner[0].X * zoomX), F(corner[0].Y * zoomY), F(corner[2].X * zoomX),
+                   F(corner[2].Y * zoomY), mark.Colour);
 }
 
 void TerrainPainter::DrawNests(const World& world) {
-  const double zoomX = world.ZoomX;
-  const double zoomY = world.ZoomY;
+  const ViewFacts facts = FactsOf(world);
   const double size = world.CellSize;
   for (int n = 0; n < world.NestCount; ++n) {
     const Nest& nest = world.Nests[n];
-    const double queen = nest.QueenSize;
-    if (panelVisible_) {
-      minimap_.SetFillColour(kNestGrey);
-      minimap_.Circle(F(nest.X), F(nest.Y), F(queen / world.RefZoomX), kBlack);
+    SpotMark mark;
+    mark.X = nest.X;
+    mark.Y = nest.Y;
+    mark.Size = nest.QueenSize;
+    mark.Column = static_cast<int>(std::floor(nest.X / size)) + 1;
+    mark.Row = static_cast<int>(std::floor(nest.Y / size)) + 1;
+    mark.Labels = world.ShowOdor == 1 && world.Grid.InArray(mark.Column, mark.Row);
+    if (mark.Labels) {
+      const TerrainCell& cell = world.Grid(mark.Column, mark.Row);
+      mark.AntCount = cell.AntCount;
+      mark.Odor = cell.Odor;
     }
-
-    terrainView_.SetFillColour(kNestGrey);
-    const double centreX = nest.X * zoomX;
-    const double centreY = nest.Y * zoomY;
-    // The test box uses the queen size unscaled while the disc is scaled, so at
-    // high zoom a nest just off the view is not drawn even though its disc would
-    // reach in.
-    if (AnyCornerVisible(centreX - queen, centreY - queen, centreX + queen, centreY + queen,
-                         terrainView_)) {
-      terrainView_.Circle(F(centreX), F(centreY), F(queen * zoomX / world.RefZoomX), kNestGrey);
+    if (Deferred()) {
+      keptNests_.push_back(mark);
+      continue;
     }
-
-    if (world.ShowOdor != 1) continue;
-    const int column = static_cast<int>(std::floor(nest.X / size)) + 1;
-    const int row = static_cast<int>(std::floor(nest.Y / size)) + 1;
-    if (!world.Grid.InArray(column, row)) continue;
-    const TerrainCell& cell = world.Grid(column, row);
-    terrainView_.SetPenColour(kLabelYellow);
-    terrainView_.SetTextPosition(F(LabelLeft(column, size) * zoomX),
-                                 F(LabelTop(row, size) * zoomY));
-    PrintMarkTrace(terrainView_, cell.Odor);
-    terrainView_.SetTextPosition(F(CountLeft(column, size) * zoomX),
-                                 F(CountTop(row, size) * zoomY));
-    PrintNumber(terrainView_, cell.AntCount);
-    terrainView_.SetPenColour(kBlack);
+    NestOnMinimap(facts, mark);
+    NestOnTerrain(facts, mark);
   }
 }
 
+void TerrainPainter::NestOnMinimap(const ViewFacts& facts, const SpotMark& mark) {
+  if (!facts.PanelVisible) return;
+  minimap_.SetFillColour(kNestGrey);
+  minimap_.Circle(F(mark.X), F(mark.Y), F(mark.Size / facts.RefZoomX), kBlack);
+}
+
+void TerrainPainter::NestOnTerrain(const ViewFacts& facts, const SpotMark& mark) {
+  const double zoomX = facts.ZoomX;
+  const double zoomY = facts.ZoomY;
+  const double queen = mark.Size;
+  terrainView_.SetFillColour(kNestGrey);
+  const double centreX = mark.X * zoomX;
+  const double centreY = mark.Y * zoomY;
+  // The test box uses the queen size unscaled while the disc is scaled, so at high
+  // zoom a nest just off the view is not drawn even though its disc would reach in.
+  if (AnyCornerVisible(centreX - queen, centreY - queen, centreX + queen, centreY + queen,
+                       terrainView_)) {
+    terrainView_.Circle(F(centreX), F(centreY), F(queen * zoomX / facts.RefZoomX), kNestGrey);
+  }
+  if (!mark.Labels) return;
+  const double size = facts.CellSize;
+  terrainView_.SetPenColour(kLabelYellow);
+  terrainView_.SetTextPosition(F(LabelLeft(mark.Column, size) * zoomX),
+                               F(LabelTop(mark.Row, size) * zoomY));
+  PrintMarkTrace(terrainView_, mark.Odor);
+  terrainView_.SetTextPosition(F(CountLeft(mark.Column, size) * zoomX),
+                               F(CountTop(mark.Row, size) * zoomY));
+  PrintNumber(terrainView_, mark.AntCount);
+  terrainView_.SetPenColour(kBlack);
+}
+
 void TerrainPainter::DrawFood(const World& world) {
-  const double zoomX = world.ZoomX;
-  const double zoomY = world.ZoomY;
-  const double size = world.CellSize;
+  const ViewFacts facts = FactsOf(world);
   for (int f = 0; f < world.FoodCount; ++f) {
     const FoodSource& food = world.Foods[f];
     if (!(food.Amount > 0.0)) continue;
-    const double cellX = (food.CellX - 1) * size + size / 2.0;
-    const double cellY = (food.CellY - 1) * size + size / 2.0;
-    const double radius = std::sqrt(food.Amount / kPi);
-    if (panelVisible_) {
-      minimap_.SetFillColour(kFoodGreen);
-      minimap_.SetFillStyle(FillStyle::Solid);
-      minimap_.Circle(F(cellX), F(cellY), F(radius / world.RefZoomX), kBlack);
+    SpotMark mark;
+    mark.Column = food.CellX;
+    mark.Row = food.CellY;
+    mark.Size = food.Amount;
+    mark.Labels = world.ShowOdor == 1 && world.Grid.InArray(food.CellX, food.CellY);
+    if (mark.Labels) {
+      const TerrainCell& cell = world.Grid(food.CellX, food.CellY);
+      mark.AntCount = cell.AntCount;
+      mark.Odor = cell.Odor;
     }
-
-    const double viewRadius = radius * zoomX / world.RefZoomX;
-    const double centreX = cellX * zoomX;
-    const double centreY = cellY * zoomY;
-    if (AnyCornerVisible(centreX - viewRadius, centreY - viewRadius, centreX + viewRadius,
-                         centreY + viewRadius, terrainView_)) {
-      terrainView_.SetFillColour(kFoodGreen);
-      terrainView_.Circle(F(centreX), F(centreY), F(viewRadius), kBlack);
+    if (Deferred()) {
+      keptFood_.push_back(mark);
+      continue;
     }
-
-    if (world.ShowOdor != 1) continue;
-    if (!world.Grid.InArray(food.CellX, food.CellY)) continue;
-    const TerrainCell& cell = world.Grid(food.CellX, food.CellY);
-    // The pen stays yellow after the food labels, to the end of the pass.
-    terrainView_.SetPenColour(kLabelYellow);
-    const double labelX = LabelLeft(food.CellX, size) * zoomX;
-    const double labelY = LabelTop(food.CellY, size) * zoomY;
-    terrainView_.SetTextPosition(F(labelX), F(labelY));
-    if (IsVisible(labelX, labelY, terrainView_)) PrintMarkTrace(terrainView_, cell.Odor);
-    const double countX = CountLeft(food.CellX, size) * zoomX;
-    const double countY = CountTop(food.CellY, size) * zoomY;
-    terrainView_.SetTextPosition(F(countX), F(countY));
-    if (IsVisible(countX, countY, terrainView_)) PrintNumber(terrainView_, cell.AntCount);
+    FoodOnMinimap(facts, mark);
+    FoodOnTerrain(facts, mark);
   }
+}
+
+void TerrainPainter::FoodOnMinimap(const ViewFacts& facts, const SpotMark& mark) {
+  if (!facts.PanelVisible) return;
+  const double size = facts.CellSize;
+  const double cellX = (mark.Column - 1) * size + size / 2.0;
+  const double cellY = (mark.Row - 1) * size + size / 2.0;
+  const double radius = std::sqrt(mark.Size / kPi);
+  minimap_.SetFillColour(kFoodGreen);
+  minimap_.SetFillStyle(FillStyle::Solid);
+  minimap_.Circle(F(cellX), F(cellY), F(radius / facts.RefZoomX), kBlack);
+}
+
+void TerrainPainter::FoodOnTerrain(const ViewFacts& facts, const SpotMark& mark) {
+  const double zoomX = facts.ZoomX;
+  const double zoomY = facts.ZoomY;
+  const double size = facts.CellSize;
+  const double cellX = (mark.Column - 1) * size + size / 2.0;
+  const double cellY = (mark.Row - 1) * size + size / 2.0;
+  const double radius = std::sqrt(mark.Size / kPi);
+  const double viewRadius = radius * zoomX / facts.RefZoomX;
+  const double centreX = cellX * zoomX;
+  const double centreY = cellY * zoomY;
+  if (AnyCornerVisible(centreX - viewRadius, centreY - viewRadius, centreX + viewRadius,
+                       centreY + viewRadius, terrainView_)) {
+    terrainView_.SetFillColour(kFoodGreen);
+    terrainView_.Circle(F(centreX), F(centreY), F(viewRadius), kBlack);
+  }
+  if (!mark.Labels) return;
+  // The pen stays yellow after the food labels, to the end of the pass.
+  terrainView_.SetPenColour(kLabelYellow);
+  const double labelX = LabelLeft(mark.Column, size) * zoomX;
+  const double labelY = LabelTop(mark.Row, size) * zoomY;
+  terrainView_.SetTextPosition(F(labelX), F(labelY));
+  if (IsVisible(labelX, labelY, terrainView_)) PrintMarkTrace(terrainView_, mark.Odor);
+  const double countX = CountLeft(mark.Column, size) * zoomX;
+  const double countY = CountTop(mark.Row, size) * zoomY;
+  terrainView_.SetTextPosition(F(countX), F(countY));
+  if (IsVisible(countX, countY, terrainView_)) PrintNumber(terrainView_, mark.AntCount);
+}
+
+bool TerrainPainter::DrawAllAnts(const World& world) {
+  if (!Deferred()) return false;
+  if (world.ShowAnts != 0) {
+    for (int k = 0; k < world.NestCount; ++k) {
+      const Nest& nest = world.Nests[k];
+      for (int i = 0; i < nest.AntCount; ++i) {
+        const Ant& ant = nest.Ants[i];
+        AntMark mark;
+        mark.TailX = ant.TailX;
+        mark.TailY = ant.TailY;
+        mark.HeadX = ant.HeadX;
+        mark.HeadY = ant.HeadY;
+        mark.Load = ant.Load;
+        mark.Size = ant.Size;
+        mark.WorkerLength = nest.WorkerLength;
+        mark.QueenStock = nest.FoodStock;
+        mark.Colour = ColourOf(ant.Colour);
+        mark.Queen = i == 0;
+        keptAnts_.push_back(mark);
+      }
+    }
+  }
+  StartKept(2);
+  return true;
 }
 
 void TerrainPainter::DrawAnt(const World& world, int nestIndex, int antIndex) {
   if (world.ShowAnts == 0) return;
   const Nest& nest = world.Nests[nestIndex];
   const Ant& ant = nest.Ants[antIndex];
-  const double workerLength = nest.WorkerLength;
-  const PackedColour colour = ColourOf(ant.Colour);
-  const double middleX = (ant.HeadX + ant.TailX) / 2.0;
-  const double middleY = (ant.HeadY + ant.TailY) / 2.0;
-
-  if (panelVisible_) {
-    // Every ant, the queen included, is a cross in a circle of the worker length.
-    const double halfWidth = workerLength / (2.0 * world.RefZoomX);
-    const double halfHeight = workerLength / (2.0 * world.RefZoomY);
-    minimap_.SetFillColour(colour);
-    minimap_.CrossInCircle(F(middleX - halfWidth), F(middleX + halfWidth), F(middleY - halfHeight),
-                           F(middleY + halfHeight), F(middleX), F(middleY), F(halfWidth), colour);
-    if (ant.Load > 0.0) {
-      minimap_.SetFillColour(kFoodGreen);
-      minimap_.Circle(F(ant.HeadX), F(ant.HeadY), F(std::sqrt(ant.Load / kPi) / world.RefZoomX),
-                      kFoodGreen);
-      minimap_.SetFillColour(colour);
-    }
-  }
-
-  const double zoomX = world.ZoomX;
-  const double zoomY = world.ZoomY;
-  if (!IsVisible(ant.TailX * zoomX, ant.TailY * zoomY, terrainView_) &&
-      !IsVisible(ant.HeadX * zoomX, ant.HeadY * zoomY, terrainView_)) {
+  AntMark mark;
+  mark.TailX = ant.TailX;
+  mark.TailY = ant.TailY;
+  mark.HeadX = ant.HeadX;
+  mark.HeadY = ant.HeadY;
+  mark.Load = ant.Load;
+  mark.Size = ant.Size;
+  mark.WorkerLength = nest.WorkerLength;
+  mark.QueenStock = nest.FoodStock;
+  mark.Colour = ColourOf(ant.Colour);
+  mark.Queen = antIndex == 0;
+  if (Deferred()) {
+    keptAnts_.push_back(mark);
     return;
   }
-  const double scale = zoomX / world.RefZoomX;
-  const double dx = ant.HeadX - ant.TailX;
-  const double dy = ant.HeadY - ant.TailY;
+  const ViewFacts facts = FactsOf(world);
+  AntOnMinimap(facts, mark);
+  AntOnTerrain(facts, mark);
+}
+
+void TerrainPainter::AntOnMinimap(const ViewFacts& facts, const AntMark& mark) {
+  if (!facts.PanelVisible) return;
+  const PackedColour colour = mark.Colour;
+  const double middleX = (mark.HeadX + mark.TailX) / 2.0;
+  const double middleY = (mark.HeadY + mark.TailY) / 2.0;
+  // Every ant, the queen included, is a cross in a circle of the worker length.
+  const double halfWidth = mark.WorkerLength / (2.0 * facts.RefZoomX);
+  const double halfHeight = mark.WorkerLength / (2.0 * facts.RefZoomY);
+  minimap_.SetFillColour(colour);
+  minimap_.CrossInCircle(F(middleX - halfWidth), F(middleX + halfWidth), F(middleY - halfHeight),
+                         F(middleY + halfHeight), F(middleX), F(middleY), F(halfWidth), colour);
+  if (mark.Load > 0.0) {
+    minimap_.SetFillColour(kFoodGreen);
+    minimap_.Circle(F(mark.HeadX), F(mark.HeadY), F(std::sqrt(mark.Load / kPi) / facts.RefZoomX),
+                    kFoodGreen);
+    minimap_.SetFillColour(colour);
+  }
+}
+
+void TerrainPainter::AntOnTerrain(const ViewFacts& facts, const AntMark& mark) {
+  const double zoomX = facts.ZoomX;
+  const double zoomY = facts.ZoomY;
+  if (!IsVisible(mark.TailX * zoomX, mark.TailY * zoomY, terrainView_) &&
+      !IsVisible(mark.HeadX * zoomX, mark.HeadY * zoomY, terrainView_)) {
+    return;
+  }
+  const double scale = zoomX / facts.RefZoomX;
+  const double dx = mark.HeadX - mark.TailX;
+  const double dy = mark.HeadY - mark.TailY;
   auto disc = [&](double x, double y, double radius) {
     terrainView_.Circle(F(x * zoomX), F(y * zoomY), F(radius * scale), kBlack);
   };
-  if (ant.Load > 0.0) {
+  if (mark.Load > 0.0) {
     // The load is held in front of the head.
     terrainView_.SetFillColour(kFoodGreen);
-    disc(ant.HeadX + dx / 4.0, ant.HeadY + dy / 4.0, std::sqrt(ant.Load / kPi));
+    disc(mark.HeadX + dx / 4.0, mark.HeadY + dy / 4.0, std::sqrt(mark.Load / kPi));
   }
-  terrainView_.SetFillColour(colour);
-  const double size = ant.Size;
-  if (antIndex == 0) {
+  terrainView_.SetFillColour(mark.Colour);
+  const double size = mark.Size;
+  if (mark.Queen) {
     // The queen's abdomen swells with her nest's stock.
-    disc(ant.HeadX, ant.HeadY, size / 8.0);
-    disc(ant.HeadX - dx / 3.0, ant.HeadY - dy / 3.0, size / 5.0);
-    disc(ant.TailX + dx / 4.0, ant.TailY + dy / 4.0, size / 4.0 + std::sqrt(nest.FoodStock / kPi));
+    disc(mark.HeadX, mark.HeadY, size / 8.0);
+    disc(mark.HeadX - dx / 3.0, mark.HeadY - dy / 3.0, size / 5.0);
+    disc(mark.TailX + dx / 4.0, mark.TailY + dy / 4.0,
+         size / 4.0 + std::sqrt(mark.QueenStock / kPi));
   } else {
-    disc(ant.HeadX, ant.HeadY, size / 5.0);
-    disc(ant.HeadX - dx * 11.0 / 28.0, ant.HeadY - dy * 11.0 / 28.0, size / 7.0);
-    disc(ant.TailX + dx / 6.0, ant.TailY + dy / 6.0, size / 6.0);
+    disc(mark.HeadX, mark.HeadY, size / 5.0);
+    disc(mark.HeadX - dx * 11.0 / 28.0, mark.HeadY - dy * 11.0 / 28.0, size / 7.0);
+    disc(mark.TailX + dx / 6.0, mark.TailY + dy / 6.0, size / 6.0);
   }
 }
 
 void TerrainPainter::DrawFrames(const World& world) {
-  const double zoomX = world.ZoomX;
-  const double zoomY = world.ZoomY;
-  if (panelVisible_) {
-    // The visible area in world units, its right and bottom sides one unit inside.
-    const ScaleRect& view = terrainView_.Scale();
-    minimap_.SetFillStyle(FillStyle::Transparent);
-    minimap_.Box(F(view.Left / zoomX), F(view.Top / zoomY),
-                 F((view.Left + view.Width) / zoomX - 1.0),
-                 F((view.Top + view.Height) / zoomY - 1.0), kFrameRed);
-    minimap_.SetFillStyle(FillStyle::Solid);
+  FrameMark mark;
+  mark.ToolCell = world.Tool != Tool::None;
+  if (mark.ToolCell) {
+    // The cell under the mouse, not clamped to the grid.
+    mark.Cell = CellOfPoint(world, world.MouseX, world.MouseY);
+    mark.ToolColour = ColourOf(world.ToolColour);
   }
+  if (Deferred()) {
+    keptFrames_ = mark;
+    keptFramesSet_ = true;
+    return;
+  }
+  const ViewFacts facts = FactsOf(world);
+  FramesOnMinimap(facts);
+  FramesOnTerrain(facts, mark);
+}
 
+void TerrainPainter::FramesOnMinimap(const ViewFacts& facts) {
+  if (!facts.PanelVisible) return;
+  // The visible area in world units, its right and bottom sides one unit inside.
+  const double zoomX = facts.ZoomX;
+  const double zoomY = facts.ZoomY;
+  const ScaleRect& view = terrainView_.Scale();
+  minimap_.SetFillStyle(FillStyle::Transparent);
+  minimap_.Box(F(view.Left / zoomX), F(view.Top / zoomY), F((view.Left + view.Width) / zoomX - 1.0),
+               F((view.Top + view.Height) / zoomY - 1.0), kFrameRed);
+  minimap_.SetFillStyle(FillStyle::Solid);
+}
+
+void TerrainPainter::FramesOnTerrain(const ViewFacts& facts, const FrameMark& mark) {
+  const double zoomX = facts.ZoomX;
+  const double zoomY = facts.ZoomY;
   const ScaleRect& frame = minimap_.Scale();
   terrainView_.SetFillStyle(FillStyle::Transparent);
   terrainView_.Box(F(frame.Left * zoomX), F(frame.Top * zoomY),
@@ -288,21 +568,27 @@ void TerrainPainter::DrawFrames(const World& world) {
                    kBorderBlue);
   terrainView_.SetFillStyle(FillStyle::Solid);
 
-  if (world.Tool != Tool::None) {
-    // The cell under the mouse, not clamped to the grid.
+  if (mark.ToolCell) {
     terrainView_.SetFillStyle(FillStyle::Transparent);
     terrainView_.SetLineWidth(2);
-    const PartVertex cell = CellOfPoint(world, world.MouseX, world.MouseY);
-    const double size = world.CellSize;
+    const PartVertex cell = mark.Cell;
+    const double size = facts.CellSize;
     terrainView_.Box(F((cell.X - 1.0) * size * zoomX), F((cell.Y - 1.0) * size * zoomY),
-                     F(cell.X * size * zoomX), F(cell.Y * size * zoomY),
-                     ColourOf(world.ToolColour));
+                     F(cell.X * size * zoomX), F(cell.Y * size * zoomY), mark.ToolColour);
     terrainView_.SetFillStyle(FillStyle::Solid);
     terrainView_.SetLineWidth(1);
   }
 }
 
 void TerrainPainter::DrawStatus(const World& world) {
+  if (Deferred()) {
+    FinishKept();
+    if (keptFramesSet_) {
+      FramesOnMinimap(keptFacts_);
+      FramesOnTerrain(keptFacts_, keptFrames_);
+      keptFramesSet_ = false;
+    }
+  }
   const auto result =
       std::to_chars(populationCaption_, populationCaption_ + sizeof(populationCaption_),
                     static_cast<int>(world.Population));

@@ -2,11 +2,27 @@
 // The drawing passes of a tick: every layer of the terrain view (picTerreno(0)) and
 // the minimap (picMapa(0)) drawn again from the world records, in the tick's order,
 // plus the status outputs the window shows (population caption, overlays hidden).
-// Each kind of thing is drawn on both canvases in one loop over its records, the
-// minimap shape first.
+// Each kind of thing is drawn on both canvases in one loop over its records.
+//
+// Every pass first takes what it draws from the world into a small mark (a cell's
+// colour, trace and count; an ant's segment, colour and load), and draws the marks
+// on each canvas. On one thread the marks are drawn at once, the minimap's first.
+// With more threads the marks are kept, and when the ant loop begins the two
+// canvases are drawn on threads of their own, each its marks in the tick's order,
+// while the simulation steps the ants; the status pass waits for them. The ants are
+// then taken all at once before any of them steps, which is how each would stand
+// just before its own step: a step moves only its own ant, and only a colony's own
+// ants change its stock, after its queen has been drawn. The pictures are the same
+// at every thread count.
 
+#include <condition_variable>
 #include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 #include "simulation/tick_hooks.h"
 #include "simulation/world.h"
@@ -20,6 +36,15 @@ class TerrainPainter final : public TickDrawing {
   // All three must outlive the painter. The viewport gives the scroll values the
   // zoom note is placed by.
   TerrainPainter(Canvas& terrainView, Canvas& minimap, const Viewport& viewport);
+  ~TerrainPainter() override;
+  TerrainPainter(const TerrainPainter&) = delete;
+  TerrainPainter& operator=(const TerrainPainter&) = delete;
+
+  // Threads the drawing may use, the caller's included: 1 draws every pass as it
+  // is called; 2 draws both canvases on one thread beside the ant loop; 3 or more
+  // draws each canvas on a thread of its own. Set between ticks.
+  void SetThreads(int threads);
+  int Threads() const { return threads_; }
 
   // Whether the information panel fraInfo (minimap and population label) is shown;
   // the window keeps this in step with the panel.
@@ -41,6 +66,9 @@ class TerrainPainter final : public TickDrawing {
   void DrawBricks(const World& world) override;
   void DrawNests(const World& world) override;
   void DrawFood(const World& world) override;
+  // With more than one thread: takes every ant and starts drawing; DrawAnt is then
+  // not called.
+  bool DrawAllAnts(const World& world) override;
   // A dead ant whose record is still present is drawn like a live one. The core
   // resets the ant's colour afterwards.
   void DrawAnt(const World& world, int nest, int ant) override;
@@ -48,6 +76,104 @@ class TerrainPainter final : public TickDrawing {
   void DrawStatus(const World& world) override;
 
  private:
+  // What every pass reads of the world besides its records; fixed within a tick.
+  struct ViewFacts {
+    double ZoomX = 10.0;
+    double ZoomY = 10.0;
+    double RefZoomX = 10.0;
+    double RefZoomY = 10.0;
+    double CellSize = 0.0;
+    int ShowOdor = 0;
+    bool PanelVisible = true;
+  };
+  struct CellMark {
+    int16_t Column = 0;
+    int16_t Row = 0;
+    int16_t AntCount = 0;
+    bool TraceLabel = false;  // no food and a trace: the trace's label is printed
+    PackedColour Colour = 0;
+    double Odor = 0.0;
+  };
+  struct BrickMark {
+    PackedColour Colour = 0;
+    PartVertex Corners[4];
+  };
+  // A nest or a food source: its disc and the labels of its cell.
+  struct SpotMark {
+    double X = 0.0;
+    double Y = 0.0;
+    double Size = 0.0;  // the queen size, or the food's amount
+    int Column = 0;
+    int Row = 0;
+    bool Labels = false;  // traces shown and the cell on the grid
+    int16_t AntCount = 0;
+    double Odor = 0.0;
+  };
+  struct AntMark {
+    double TailX = 0.0;
+    double TailY = 0.0;
+    double HeadX = 0.0;
+    double HeadY = 0.0;
+    double Load = 0.0;
+    double Size = 0.0;
+    double WorkerLength = 0.0;
+    double QueenStock = 0.0;  // the nest's stock, for the queen
+    PackedColour Colour = 0;
+    bool Queen = false;
+  };
+  struct FrameMark {
+    bool ToolCell = false;
+    PartVertex Cell;
+    PackedColour ToolColour = 0;
+  };
+
+  // A canvas drawing thread: waits for a generation, draws, reports it done.
+  class Worker {
+   public:
+    Worker(TerrainPainter& painter, bool terrain, bool minimap);
+    ~Worker();
+    Worker(const Worker&) = delete;
+    Worker& operator=(const Worker&) = delete;
+    void Start();
+    void Wait();
+
+   private:
+    void Run();
+    TerrainPainter& painter_;
+    const bool terrain_;
+    const bool minimap_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable done_;
+    uint64_t started_ = 0;
+    uint64_t finished_ = 0;
+    bool stop_ = false;
+    std::thread thread_;
+  };
+
+  ViewFacts FactsOf(const World& world) const;
+  bool Deferred() const { return threads_ > 1; }
+  // Starts the kept marks drawing up to a stage (1: the cells, 2: everything); then
+  // waits for them.
+  void StartKept(int stage);
+  void FinishKept();
+  void DrawKept(int stage, bool terrain, bool minimap);
+
+  void ClearTerrain();
+  void ClearMinimap(const ViewFacts& facts);
+  void CellOnTerrain(const ViewFacts& facts, const CellMark& mark);
+  void CellOnMinimap(const ViewFacts& facts, const CellMark& mark);
+  void BrickOnTerrain(const ViewFacts& facts, const BrickMark& mark);
+  void BrickOnMinimap(const BrickMark& mark);
+  void NestOnTerrain(const ViewFacts& facts, const SpotMark& mark);
+  void NestOnMinimap(const ViewFacts& facts, const SpotMark& mark);
+  void FoodOnTerrain(const ViewFacts& facts, const SpotMark& mark);
+  void FoodOnMinimap(const ViewFacts& facts, const SpotMark& mark);
+  void AntOnTerrain(const ViewFacts& facts, const AntMark& mark);
+  void AntOnMinimap(const ViewFacts& facts, const AntMark& mark);
+  void FramesOnTerrain(const ViewFacts& facts, const FrameMark& mark);
+  void FramesOnMinimap(const ViewFacts& facts);
+
   Canvas& terrainView_;
   Canvas& minimap_;
   const Viewport& viewport_;
@@ -56,6 +182,20 @@ class TerrainPainter final : public TickDrawing {
   bool mapOverlayVisible_ = true;
   char populationCaption_[8] = {'0', '0', '0', '0'};  // "0000" at design
   std::size_t captionLength_ = 4;
+
+  int threads_ = 1;
+  // The marks kept for the drawing threads, reused from tick to tick.
+  ViewFacts keptFacts_;
+  bool keptClear_ = false;
+  int keptStage_ = 0;
+  std::vector<CellMark> keptCells_;
+  std::vector<BrickMark> keptBricks_;
+  std::vector<SpotMark> keptNests_;
+  std::vector<SpotMark> keptFood_;
+  std::vector<AntMark> keptAnts_;
+  FrameMark keptFrames_;
+  bool keptFramesSet_ = false;
+  std::vector<std::unique_ptr<Worker>> workers_;
 };
 
 }  // namespace ants

@@ -14,6 +14,7 @@
 #include "simulation/nests.h"
 #include "simulation/tick.h"
 #include "simulation/world_creation.h"
+#include "support/small_world.h"
 #include "views/drawing_passes.h"
 #include "views/viewport.h"
 
@@ -163,36 +164,6 @@ TEST(QtCanvasFastPath, StampedLabelsMatchPaintedText) {
   }
 }
 
-// A world of `grid` x `grid` cells with a nest of `ants` in the middle of each of the
-// four quarters, after `ticks` running ticks.
-World QuartersWorld(int grid, int ants, const char* antSize, int foodRate, int ticks) {
-  World world;
-  LoadStartupState(world);
-  SeededRandomSource random(static_cast<uint64_t>(grid) * 7919u + static_cast<uint64_t>(ants));
-  world.Settings.FoodRate = static_cast<int16_t>(foodRate);
-  world.Settings.AntsPerNest = static_cast<int16_t>(ants);
-  world.Settings.AntSizeMM = NumericValue(antSize);
-  const int near = grid / 4 + 1;
-  const int far = grid - grid / 4;
-  world.CurCellX = world.CurCellY = static_cast<int16_t>(near);
-  NewWorldInputs inputs;
-  inputs.GridDimXText = inputs.GridDimYText = std::to_string(grid);
-  inputs.AntSizeText = antSize;
-  EXPECT_TRUE(CreateWorld(world, inputs, random).Created);
-  for (const auto& [column, row] :
-       {std::pair{far, near}, std::pair{near, far}, std::pair{far, far}}) {
-    world.CurCellX = static_cast<int16_t>(column);
-    world.CurCellY = static_cast<int16_t>(row);
-    EXPECT_EQ(AddNest(world, random), NestFounding::Founded);
-  }
-  world.Running = true;
-  for (int tick = 0; tick < ticks; ++tick) {
-    if (!world.Running) world.Running = true;
-    Tick(world, random, {});
-  }
-  return world;
-}
-
 // The terrain view and the minimap of one window, at a device pixel ratio.
 struct Views {
   QtCanvas Terrain{kTerrainUnitTwips};
@@ -252,7 +223,7 @@ TEST(QtCanvasShortcuts, DrawTheSamePixelsAsTheGeneralCode) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    World worlds[2] = {QuartersWorld(c.Grid, c.Ants, c.AntSize, c.FoodRate, 20), World{}};
+    World worlds[2] = {testing::QuartersWorld(c.Grid, c.Ants, c.AntSize, c.FoodRate, 20), World{}};
     worlds[1] = worlds[0];
     Views shortcut(c.Ratio, true);
     Views general(c.Ratio, false);

@@ -1,6 +1,10 @@
 #include "support/small_world.h"
 
+#include "simulation/nests.h"
 #include "simulation/numbers.h"
+#include "simulation/random_source.h"
+#include "simulation/tick.h"
+#include "simulation/world_creation.h"
 #include "simulation/world_invariants.h"
 #include "simulation/world_queries.h"
 
@@ -102,6 +106,36 @@ std::string BreachReport(const World& world) {
   std::string report;
   for (const std::string& line : WorldInvariantBreaches(world)) report += line + "\n";
   return report;
+}
+
+// A world of `grid` x `grid` cells with a nest of `ants` in the middle of each of the
+// four quarters, after `ticks` running ticks.
+World QuartersWorld(int grid, int ants, const char* antSize, int foodRate, int ticks) {
+  World world;
+  LoadStartupState(world);
+  SeededRandomSource random(static_cast<uint64_t>(grid) * 7919u + static_cast<uint64_t>(ants));
+  world.Settings.FoodRate = static_cast<int16_t>(foodRate);
+  world.Settings.AntsPerNest = static_cast<int16_t>(ants);
+  world.Settings.AntSizeMM = NumericValue(antSize);
+  const int near = grid / 4 + 1;
+  const int far = grid - grid / 4;
+  world.CurCellX = world.CurCellY = static_cast<int16_t>(near);
+  NewWorldInputs inputs;
+  inputs.GridDimXText = inputs.GridDimYText = std::to_string(grid);
+  inputs.AntSizeText = antSize;
+  CreateWorld(world, inputs, random);
+  for (const auto& [column, row] :
+       {std::pair{far, near}, std::pair{near, far}, std::pair{far, far}}) {
+    world.CurCellX = static_cast<int16_t>(column);
+    world.CurCellY = static_cast<int16_t>(row);
+    AddNest(world, random);
+  }
+  world.Running = true;
+  for (int tick = 0; tick < ticks; ++tick) {
+    if (!world.Running) world.Running = true;
+    Tick(world, random, {});
+  }
+  return world;
 }
 
 }  // namespace ants::testing

@@ -32,4 +32,9 @@ void FillFoodToTheLimit(World& world, int freeRows);
 // The world's broken invariants right after a tick, one per line; empty when sound.
 std::string BreachReport(const World& world);
 
+// A new world of `grid` x `grid` cells with a nest of `ants` (queen included) in the
+// middle of each quarter, workers `antSize` millimetres long, food on `foodRate`
+// percent of the cells, after `ticks` running ticks; the same for the same inputs.
+World QuartersWorld(int grid, int ants, const char* antSize, int foodRate, int ticks);
+
 }  // namespace ants::testing

@@ -1,0 +1,132 @@
+// The drawing on threads of its own beside the ant loop against the drawing on the
+// tick's thread: the same pictures on both canvases and the same world after every
+// tick, at two and at four threads.
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/qt_canvas.h"
+#include "simulation/random_source.h"
+#include "simulation/tick.h"
+#include "support/small_world.h"
+#include "support/world_state_compare.h"
+#include "views/drawing_passes.h"
+#include "views/viewport.h"
+
+namespace ants {
+namespace {
+
+void EnsureApplication() {
+  static int argc = 1;
+  static char name[] = "drawing_threads_test";
+  static char* argv[] = {name, nullptr};
+  if (QGuiApplication::instance() == nullptr) new QGuiApplication(argc, argv);
+}
+
+// FNV-1a over the pixels of an image.
+uint64_t PixelHash(const QImage& image) {
+  uint64_t hash = 1469598103934665603u;
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* line = image.constScanLine(y);
+    for (qsizetype x = 0; x < image.bytesPerLine(); ++x) {
+      hash = (hash ^ line[x]) * 1099511628211u;
+    }
+  }
+  return hash;
+}
+
+// One window: its world, its canvases, its viewport and its painter.
+struct Window {
+  World State;
+  SeededRandomSource Random{23};
+  QtCanvas Terrain{kTerrainUnitTwips};
+  QtCanvas Minimap{kMinimapUnitTwips};
+  std::unique_ptr<Viewport> View;
+  std::unique_ptr<TerrainPainter> Painter;
+
+  Window(const World& world, int threads, bool panel, double zoom) : State(world) {
+    Terrain.Resize(QSize(448, 403), 1.0, 96.0);
+    Terrain.FitScaleToImage();
+    Terrain.SetFillStyle(FillStyle::Solid);
+    Minimap.Resize(QSize(133, 133), 1.0, 96.0);
+    Minimap.SetScale({0.0f, 0.0f, 2000.0f, 2000.0f});
+    Minimap.SetFillStyle(FillStyle::Solid);
+    State.ShowOdor = 1;
+    State.ZoomX = State.ZoomY = zoom;
+    Terrain.SetFontSize(FontSizeForZoom(zoom));
+    View = std::make_unique<Viewport>(State, Terrain);
+    View->SetScrollRanges();
+    View->ScrollToPoint(State.MapScaleWidth / 3.0, State.MapScaleHeight / 3.0);
+    View->ScrollHorizontally();
+    View->ScrollVertically();
+    Painter = std::make_unique<TerrainPainter>(Terrain, Minimap, *View);
+    Painter->SetPanelVisible(panel);
+    Painter->SetThreads(threads);
+  }
+
+  void Tick() {
+    TickHooks hooks;
+    hooks.Drawing = Painter.get();
+    ants::Tick(State, Random, hooks);
+  }
+};
+
+TEST(DrawingThreads, GiveTheSamePicturesAndWorldsAsOneThread) {
+  EnsureApplication();
+  struct Case {
+    const char* Name;
+    int Grid;
+    int Ants;
+    const char* AntSize;
+    int FoodRate;
+    bool Panel;
+    double Zoom;
+  };
+  const Case cases[] = {
+      // Fights, loads, births and the population message at 2000.
+      {"crowded grid", 30, 500, "3", 20, true, 10.0},
+      // Labels and discs large, most ants off the terrain view.
+      {"crowded grid zoomed in", 30, 500, "3", 20, true, 40.0},
+      // Many small cells with traces, small ants.
+      {"large grid", 300, 200, "0.97", 2, true, 10.0},
+      // The minimap gets only the bricks' boxes and its fill colours.
+      {"panel hidden", 30, 300, "3", 20, false, 10.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    World start = testing::QuartersWorld(c.Grid, c.Ants, c.AntSize, c.FoodRate, 15);
+    // Stocks that swell the queens' abdomens.
+    for (Nest& nest : start.Nests) nest.FoodStock = 30000.0;
+    Window one(start, 1, c.Panel, c.Zoom);
+    Window two(start, 2, c.Panel, c.Zoom);
+    Window four(start, 4, c.Panel, c.Zoom);
+    for (int tick = 0; tick < 12; ++tick) {
+      // A held tool shows its cell; a paused tick still draws everything.
+      const bool paused = tick == 5 || tick == 6;
+      for (Window* window : {&one, &two, &four}) {
+        window->State.Running = !paused;
+        window->State.Tool = tick >= 8 ? Tool::Food : Tool::None;
+        window->State.MouseX = 7000.0f + 300.0f * static_cast<float>(tick);
+        window->State.MouseY = 6000.0f;
+        window->State.ShowAnts = tick == 10 ? 0 : 1;
+        window->Tick();
+      }
+      for (Window* other : {&two, &four}) {
+        ASSERT_EQ(testing::FirstDifference(one.State, other->State), "") << "tick " << tick;
+        EXPECT_EQ(PixelHash(one.Terrain.Image()), PixelHash(other->Terrain.Image()))
+            << "terrain view, tick " << tick << ", threads " << other->Painter->Threads();
+        EXPECT_EQ(PixelHash(one.Minimap.Image()), PixelHash(other->Minimap.Image()))
+            << "minimap, tick " << tick << ", threads " << other->Painter->Threads();
+      }
+      EXPECT_EQ(one.Painter->PopulationCaption(), four.Painter->PopulationCaption());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ants
