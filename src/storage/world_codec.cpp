@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "simulation/world_invariants.h"
+#include "simulation/world_queries.h"
 #include "storage/crc32.h"
 #include "storage/world_file.h"
 
@@ -557,15 +558,55 @@ void CheckRanges(const World& world) {
     Refuse("the drawing toggles hold " + std::to_string(world.ShowOdor) + " and " +
            std::to_string(world.ShowAnts) + ", not 0 or 1");
   }
-  if (world.Settings.LifeSpan < 1 || world.Settings.LifeSpan > 100) {
-    Refuse("the life span setting " + std::to_string(world.Settings.LifeSpan) +
-           " is outside 1 to 100");
+  // The settings within the ranges the Options dialog lets a user choose: the tick
+  // lays scents as strong as the strengths, and a nest founded later takes the rest.
+  const auto setting = [](int value, int lowest, int highest, const char* name) {
+    if (value < lowest || value > highest) {
+      Refuse(std::string("the ") + name + " setting " + std::to_string(value) + " is outside " +
+             std::to_string(lowest) + " to " + std::to_string(highest));
+    }
+  };
+  const GlobalSettings& settings = world.Settings;
+  setting(settings.LifeSpan, 1, 100, "life span");
+  setting(settings.FoodRate, 0, 100, "food rate");
+  setting(settings.FoodTraceStrength, 1, 500, "food scent");
+  setting(settings.NestTraceStrength, 1, 500, "nest scent");
+  setting(settings.AntsPerNest, 0, 32767, "starting population");
+  setting(settings.AntRed, 0, 255, "red");
+  setting(settings.AntGreen, 0, 255, "green");
+  setting(settings.AntBlue, 0, 255, "blue");
+  if (!(settings.AntSizeMM > 0.0)) {
+    Refuse("the worker length setting is " + NumberText(settings.AntSizeMM) + ", not above 0");
   }
   const bool noNextSize = world.NextGridX == 0 && world.NextGridY == 0;
   if (!noNextSize && (world.NextGridX < kGridSideMin || world.NextGridY < kGridSideMin ||
                       static_cast<long>(world.NextGridX) * world.NextGridY > kGridCellsMax)) {
     Refuse("the grid size for the next world, " + std::to_string(world.NextGridX) + " x " +
            std::to_string(world.NextGridY) + ", is beyond the limits");
+  }
+  // The reference zoom is fixed at start-up, and a world's cell size follows from its
+  // width; the ants' lengths and the food a cell holds are measured by them.
+  if (world.RefZoomX != 10.0 || world.RefZoomY != 10.0) {
+    Refuse("the reference zoom is " + NumberText(world.RefZoomX) + " x " +
+           NumberText(world.RefZoomY) + ", not 10 x 10");
+  }
+  positive(world.MapScaleWidth, "MapScaleWidth");
+  positive(world.MapScaleHeight, "MapScaleHeight");
+  if (!world.Grid.Empty() && world.GridX > 0 &&
+      world.CellSize !=
+          static_cast<double>(world.MapScaleWidth / static_cast<float>(world.GridX))) {
+    Refuse("the cell size " + NumberText(world.CellSize) + " does not fit a world " +
+           std::to_string(world.GridX) + " cells wide");
+  }
+  // A nest stands in the middle of its cell, and its queen turns about that point:
+  // a nest anywhere else would walk her off her cell.
+  for (std::size_t n = 0; n < world.Nests.size(); ++n) {
+    const Nest& nest = world.Nests[n];
+    if (nest.X != CellCentre(world, nest.CellX) || nest.Y != CellCentre(world, nest.CellY)) {
+      Refuse("nest " + std::to_string(n) + " stands on cell " + CellText(nest.CellX, nest.CellY) +
+             " but its centre (" + NumberText(nest.X) + ", " + NumberText(nest.Y) +
+             ") is not that cell's");
+    }
   }
   if (!world.Grid.Empty() && !world.Grid.InArray(world.CurCellX, world.CurCellY)) {
     Refuse("the current cell " + CellText(world.CurCellX, world.CurCellY) +

@@ -56,5 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SeededRandomSource random(document.random ? document.random->State : 1);
   document.world.Running = true;
   for (int tick = 0; tick < kTicksAfterOpening; ++tick) Tick(document.world, random, {});
+  const std::vector<std::string> after = WorldInvariantBreaches(document.world);
+  if (!after.empty()) Fail("a tick on an opened world breaks a rule: " + after.front());
   return 0;
 }
