@@ -6,8 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
-# The layout of every tracked C++ file first: it takes seconds.
-./scripts/check-format.sh
+# The layout of every tracked C++ file first: it takes a second (77: no git tree).
+./scripts/check-format.sh || [ $? -eq 77 ]
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
 
