@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "main_window_harness.h"
 #include "modal_closer.h"
 #include "null_picture_box.h"
 #include "simulation/random_source.h"
@@ -20,16 +21,11 @@ namespace {
 using testing::ModalCloser;
 
 // The main window with its dialogs, as the program starts it.
-class MainWindowWithDialogs : public ::testing::Test {
+class MainWindowWithDialogs : public ::testing::Test, public testing::MainWindowHarness {
  protected:
-  MainWindowWithDialogs() {
-    window.SetMessageBox([this](const QString& text) { messages.push_back(text.toStdString()); });
-    window.show();
-    QApplication::processEvents();
-  }
+  MainWindowWithDialogs() : MainWindowHarness(11, MainWindowDialogs::Maker()) {}
 
-  void Menu(const char* name) { window.findChild<QAction*>(name)->trigger(); }
-  World& TheWorld() { return window.CurrentWorld(); }
+  void Menu(const char* name) { Action(name)->trigger(); }
 
   static void TypeOver(QWidget* dialog, const char* box, const char* keys) {
     auto* edit = dialog->findChild<QLineEdit*>(box);
@@ -37,11 +33,7 @@ class MainWindowWithDialogs : public ::testing::Test {
     QTest::keyClicks(edit, keys);
   }
 
-  testing::NullPictureBoxFactory pictures;
-  SeededRandomSource random{11};
-  frmAntsSimulator window{pictures, random, MainWindowDialogs::Maker()};
-  MainWindowDialogs& dialogs{static_cast<MainWindowDialogs&>(window.Dialogs())};
-  std::vector<std::string> messages;
+  MainWindowDialogs& dialogs{static_cast<MainWindowDialogs&>(window->Dialogs())};
 };
 
 TEST_F(MainWindowWithDialogs, StartUpLoadsTheDefaultsThroughTheDialogAndDestroysIt) {
@@ -161,7 +153,7 @@ TEST_F(MainWindowWithDialogs, AboutOpensFromTheHelpMenuAndOkClosesIt) {
   Menu("mnuHelpAbout");
   ASSERT_TRUE(closer.Ran());
   EXPECT_EQ(caption, "About Velloran Simulator");
-  EXPECT_TRUE(window.isVisible());
+  EXPECT_TRUE(window->isVisible());
 }
 
 }  // namespace

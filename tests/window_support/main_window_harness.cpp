@@ -8,8 +8,9 @@
 
 namespace ants::testing {
 
-MainWindowHarness::MainWindowHarness(uint64_t seed) : random(seed) {
-  window = std::make_unique<frmAntsSimulator>(pictures, random, TestDialogs::Maker());
+MainWindowHarness::MainWindowHarness(uint64_t seed, const WindowDialogsMaker& dialogs)
+    : random(seed) {
+  window = std::make_unique<frmAntsSimulator>(pictures, random, dialogs);
   window->SetMessageBox([this](const QString& text) { messages.push_back(text.toStdString()); });
   window->show();
   QApplication::processEvents();

@@ -20,12 +20,16 @@ namespace ants::testing {
 
 class MainWindowHarness {
  public:
-  explicit MainWindowHarness(uint64_t seed = 7);
+  // The window's dialogs come from `dialogs`: test dialogs unless a test needs the
+  // program's own.
+  explicit MainWindowHarness(uint64_t seed = 7,
+                             const WindowDialogsMaker& dialogs = TestDialogs::Maker());
   virtual ~MainWindowHarness();
   MainWindowHarness(const MainWindowHarness&) = delete;
   MainWindowHarness& operator=(const MainWindowHarness&) = delete;
 
   World& TheWorld() const { return window->CurrentWorld(); }
+  // The test dialogs, when the window has them.
   TestDialogs& Dialogs() const { return TestDialogs::Of(*window); }
   // The window's children by name; a missing one fails the test.
   QWidget* Control(const char* name) const;
