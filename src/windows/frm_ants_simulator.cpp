@@ -965,7 +965,7 @@ void frmAntsSimulator::mnuStatistics_Click() {
     frmStatistics_ = new frmStatistics(statistics_, this);
     // The keys work while the charts have the focus too.
     frmStatistics_->addActions(mnuView_->actions());
-    frmStatistics_->addAction(mnuFileNew_);
+    frmStatistics_->addActions(mnuFile_->actions());
   }
   frmStatistics_->show();
   frmStatistics_->raise();

@@ -3,7 +3,8 @@
 // taken as the data inside a file, so that mutations reach the field checks instead
 // of stopping at a checksum. The reader must refuse or accept without a fault of
 // memory or arithmetic. An accepted world must be sound, must write back to data the
-// reader accepts again unchanged, and must run a tick without a fault.
+// reader accepts again unchanged, and must run a tick without a fault and keep the
+// rules every sound world keeps after it.
 
 #include <cstdio>
 #include <cstdlib>

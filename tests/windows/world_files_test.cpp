@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
 #include <memory>
 #include <string>
@@ -21,6 +22,7 @@
 #include "simulation/tick.h"
 #include "support/world_state_compare.h"
 #include "test_dialogs.h"
+#include "windows/frm_statistics.h"
 
 namespace ants {
 namespace {
@@ -152,6 +154,17 @@ TEST_F(WorldFilesTest, TheCaptionMarksChangesUntilTheyAreSaved) {
   EXPECT_FALSE(files->Modified());
   window->SetRunSpeed(2);
   EXPECT_EQ(Caption(), "run.vworld - Velloran Simulator - speed x2");
+
+  // The keys work from the statistics window too.
+  window->mnuStatistics_Click();
+  frmStatistics* statistics = window->StatisticsWindow();
+  ASSERT_NE(statistics, nullptr);
+  QApplication::setActiveWindow(statistics);
+  ASSERT_EQ(QApplication::activeWindow(), statistics);
+  chosen = Path("from-statistics.vworld");
+  QTest::keyClick(statistics, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(dialogs.size(), 2u);
+  EXPECT_EQ(files->FilePath(), Path("from-statistics.vworld"));
 }
 
 TEST_F(WorldFilesTest, ADialogHoldsARunningWorldAndItRunsOnAfterwards) {
