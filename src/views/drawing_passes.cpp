@@ -81,6 +81,11 @@ void TerrainPainter::SetThreads(int threads) {
   }
 }
 
+int TerrainPainter::ThreadsForThisMachine() {
+  const unsigned processors = std::thread::hardware_concurrency();
+  return processors == 0 ? 1 : static_cast<int>(std::min(3u, processors));
+}
+
 TerrainPainter::ViewFacts TerrainPainter::FactsOf(const World& world) const {
   ViewFacts facts;
   facts.ZoomX = world.ZoomX;

@@ -45,6 +45,8 @@ class TerrainPainter final : public TickDrawing {
   // draws each canvas on a thread of its own. Set between ticks.
   void SetThreads(int threads);
   int Threads() const { return threads_; }
+  // Three where the machine has as many processors, else what it has.
+  static int ThreadsForThisMachine();
 
   // Whether the information panel fraInfo (minimap and population label) is shown;
   // the window keeps this in step with the panel.

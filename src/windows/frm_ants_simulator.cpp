@@ -176,6 +176,9 @@ frmAntsSimulator::frmAntsSimulator(PictureBoxFactory& pictures, RandomSource& ra
   viewport_ = std::make_unique<Viewport>(world_, picTerreno0_->Surface());
   painter_ =
       std::make_unique<TerrainPainter>(picTerreno0_->Surface(), picMapa0_->Surface(), *viewport_);
+  // The pictures are the same at every count; beside the simulation they cost the
+  // tick less.
+  painter_->SetThreads(TerrainPainter::ThreadsForThisMachine());
   holdActions_ = std::make_unique<ToolHoldActions>(random_);
   newWorldSteps_ = std::make_unique<NewWorldSteps>(*this);
   runView_ = std::make_unique<RunView>(*this);
