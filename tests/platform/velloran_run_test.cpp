@@ -241,7 +241,8 @@ TEST_F(VelloranRunTest, RefusesBadInputWithCodeTwoAndSaysWhy) {
       {{"--grid", "3000x3000"}, "A grid of 3000 x 3000 cells cannot be made"},
       {{"--grid", "30xten"}, "The grid height \"ten\" is not a number"},
       {{"--grid", "5x5", "--world", In("w")}, "--world and --grid both give"},
-      {{"--world", In("missing.vworld")}, "No such file or directory"},
+      // The reason after the name is the system's own text, in the user's language.
+      {{"--world", In("missing.vworld")}, "Could not open \"" + In("missing.vworld")},
       {{"--world", In("not-a-world.vworld")}, "Could not open"},
       {{"--nest", "31,1"}, "--nest 31,1: the grid's cells run from 1,1 to 30,30"},
       {{"--nest", "15,15"}, "a nest stands on that cell already"},
