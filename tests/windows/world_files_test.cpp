@@ -8,9 +8,11 @@
 #include <QFile>
 #include <QMenu>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QUrl>
 #include <memory>
 #include <string>
@@ -98,6 +100,19 @@ TEST_F(WorldFilesTest, SaveAsNewAndOpenRecentGiveBackTheWorldAndItRunsOnAsBefore
   BuildMaze();
   EXPECT_EQ(Caption(), "Untitled* - Velloran Simulator");
 
+  // The view as a user leaves it: zoomed in, scrolled to a corner, traces shown.
+  window->cmdZoomIn_Click();
+  window->cmdZoomIn_Click();
+  auto* horizontal = window->findChild<QScrollBar*>("HScroll1");
+  auto* vertical = window->findChild<QScrollBar*>("VScroll1");
+  ASSERT_NE(horizontal, nullptr);
+  ASSERT_NE(vertical, nullptr);
+  horizontal->setValue(horizontal->minimum() + 150);
+  vertical->setValue(vertical->maximum() - 90);
+  window->btnOdor_Click();
+  const ScaleRect view = pictures.Canvases().at(0)->Scale();
+  const std::pair scrolled{horizontal->value(), vertical->value()};
+
   chosen = Path("maze.vworld");
   Item("mnuFileSaveAs")->trigger();
   ASSERT_EQ(dialogs, std::vector{WorldFiles::FileDialog::Save});
@@ -116,6 +131,15 @@ TEST_F(WorldFilesTest, SaveAsNewAndOpenRecentGiveBackTheWorldAndItRunsOnAsBefore
   ASSERT_TRUE(messages.empty()) << messages.front();
   EXPECT_EQ(testing::FirstDifference(saved, window->CurrentWorld()), "");
   EXPECT_EQ(Caption(), "maze.vworld - Velloran Simulator");
+  // The view shows what it showed when the world was saved.
+  const ScaleRect reopened = pictures.Canvases().at(0)->Scale();
+  EXPECT_EQ(reopened.Left, view.Left);
+  EXPECT_EQ(reopened.Top, view.Top);
+  EXPECT_EQ(reopened.Width, view.Width);
+  EXPECT_EQ(reopened.Height, view.Height);
+  EXPECT_EQ(std::pair(horizontal->value(), vertical->value()), scrolled);
+  EXPECT_EQ(window->findChild<QToolButton*>("btnOdor")->toolTip(), "Hide Odor Traces");
+  EXPECT_EQ(window->findChild<QToolButton*>("btnStop")->toolTip(), "Pause");
   EXPECT_TRUE(window->TimerRunning());
   EXPECT_TRUE(random.Seeded());
   EXPECT_EQ(random.State(), savedState);
