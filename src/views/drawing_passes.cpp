@@ -12,6 +12,9 @@ namespace ants {
 
 namespace {
 
+// Cells handed to the drawing threads at a time.
+constexpr std::size_t kCellBatch = 2048;
+
 constexpr PackedColour kBlack = PackColour(0, 0, 0);
 constexpr PackedColour kNestGrey = PackColour(50, 50, 50);
 constexpr PackedColour kFoodGreen = PackColour(16, 152, 16);
@@ -99,7 +102,7 @@ TerrainPainter::ViewFacts TerrainPainter::FactsOf(const World& world) const {
 }
 
 // The kept marks are drawn on the threads in two stages: the cleared canvases and
-// the cells once the cell pass is over, the rest once the ants are taken (or at the
+// the cells while the cell pass goes on, the rest once the ants are taken (or at the
 // status pass, whichever comes first). Every tick starts both, and all is drawn
 // before the status pass.
 void TerrainPainter::StartKept(int stage) {
@@ -111,6 +114,7 @@ void TerrainPainter::StartKept(int stage) {
 
 void TerrainPainter::FinishKept() {
   if (keptStage_ == 0) return;
+  HandCells(true);
   StartKept(2);
   for (const std::unique_ptr<Worker>& worker : workers_) worker->Wait();
   keptStage_ = 0;
@@ -128,7 +132,7 @@ void TerrainPainter::DrawKept(int stage, bool terrain, bool minimap) {
   const ViewFacts& facts = keptFacts_;
   if (terrain && stage == 1) {
     if (keptClear_) ClearTerrain();
-    for (const CellMark& mark : keptCells_) CellOnTerrain(facts, mark);
+    DrawHandedCells(true, false);
   }
   if (terrain && stage == 2) {
     for (const BrickMark& mark : keptBricks_) BrickOnTerrain(facts, mark);
@@ -138,13 +142,52 @@ void TerrainPainter::DrawKept(int stage, bool terrain, bool minimap) {
   }
   if (minimap && stage == 1) {
     if (keptClear_) ClearMinimap(facts);
-    for (const CellMark& mark : keptCells_) CellOnMinimap(facts, mark);
+    DrawHandedCells(false, true);
   }
   if (minimap && stage == 2) {
     for (const BrickMark& mark : keptBricks_) BrickOnMinimap(mark);
     for (const SpotMark& mark : keptNests_) NestOnMinimap(facts, mark);
     for (const SpotMark& mark : keptFood_) FoodOnMinimap(facts, mark);
     for (const AntMark& mark : keptAnts_) AntOnMinimap(facts, mark);
+  }
+}
+
+// A new tick's cells, none handed over yet.
+void TerrainPainter::StartCells() {
+  const std::lock_guard<std::mutex> lock(cellsMutex_);
+  keptCellData_ = keptCells_.data();
+  cellsHanded_ = 0;
+  cellsClosed_ = false;
+}
+
+// The cell pass hands its cells over in batches; the last hand-over closes them.
+void TerrainPainter::HandCells(bool close) {
+  {
+    const std::lock_guard<std::mutex> lock(cellsMutex_);
+    if (cellsClosed_) return;
+    cellsHanded_ = keptCells_.size();
+    cellsClosed_ = close;
+  }
+  cellsWake_.notify_all();
+}
+
+// On a drawing thread: every cell as it is handed over, until they are closed.
+void TerrainPainter::DrawHandedCells(bool terrain, bool minimap) {
+  std::size_t drawn = 0;
+  for (;;) {
+    std::size_t handed = 0;
+    bool closed = false;
+    {
+      std::unique_lock<std::mutex> lock(cellsMutex_);
+      cellsWake_.wait(lock, [&] { return cellsHanded_ > drawn || cellsClosed_; });
+      handed = cellsHanded_;
+      closed = cellsClosed_;
+    }
+    for (; drawn < handed; ++drawn) {
+      if (terrain) CellOnTerrain(keptFacts_, keptCellData_[drawn]);
+      if (minimap) CellOnMinimap(keptFacts_, keptCellData_[drawn]);
+    }
+    if (closed) return;
   }
 }
 
@@ -208,6 +251,13 @@ void TerrainPainter::ClearViews(const World& world) {
     keptFacts_ = FactsOf(world);
     keptClear_ = true;
     keptFramesSet_ = false;
+    // The cell pass marks each cell at most once: with room for all of them the
+    // marks never move while the drawing threads read them.
+    const std::size_t cells = (static_cast<std::size_t>(world.Grid.Width()) + 2) *
+                              (static_cast<std::size_t>(world.Grid.Height()) + 2);
+    if (keptCells_.capacity() < cells) keptCells_.reserve(cells);
+    StartCells();
+    StartKept(1);
     return;
   }
   ClearMinimap(FactsOf(world));
@@ -224,7 +274,10 @@ void TerrainPainter::DrawCell(const World& world, int column, int row) {
   mark.Colour = ColourOf(cell.OdorColour);
   mark.Odor = cell.Odor;
   if (Deferred()) {
+    // Room for every cell was made when the tick began.
+    if (keptStage_ > 0 && keptCells_.size() == keptCells_.capacity()) return;
     keptCells_.push_back(mark);
+    if (keptCells_.size() % kCellBatch == 0) HandCells(false);
     return;
   }
   const ViewFacts facts = FactsOf(world);
@@ -270,7 +323,12 @@ void TerrainPainter::CellOnTerrain(const ViewFacts& facts, const CellMark& mark)
 }
 
 void TerrainPainter::DrawBricks(const World& world) {
-  StartKept(1);  // the cell pass is over
+  if (Deferred()) {
+    // The cell pass is over.
+    if (keptStage_ == 0) StartCells();
+    HandCells(true);
+    StartKept(1);
+  }
   const ViewFacts facts = FactsOf(world);
   for (int k = 0; k < world.ObjectCount; ++k) {
     const WorldObject& object = world.Objects[k];

@@ -160,6 +160,9 @@ class TerrainPainter final : public TickDrawing {
   void StartKept(int stage);
   void FinishKept();
   void DrawKept(int stage, bool terrain, bool minimap);
+  void StartCells();
+  void HandCells(bool close);
+  void DrawHandedCells(bool terrain, bool minimap);
 
   void ClearTerrain();
   void ClearMinimap(const ViewFacts& facts);
@@ -191,6 +194,13 @@ class TerrainPainter final : public TickDrawing {
   bool keptClear_ = false;
   int keptStage_ = 0;
   std::vector<CellMark> keptCells_;
+  // The cells drawn while the cell pass goes on: how many it has handed over, and
+  // whether that is all of them.
+  const CellMark* keptCellData_ = nullptr;
+  std::mutex cellsMutex_;
+  std::condition_variable cellsWake_;
+  std::size_t cellsHanded_ = 0;
+  bool cellsClosed_ = true;
   std::vector<BrickMark> keptBricks_;
   std::vector<SpotMark> keptNests_;
   std::vector<SpotMark> keptFood_;
