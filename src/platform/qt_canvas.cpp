@@ -10,15 +10,19 @@
 #include <emmintrin.h>
 #endif
 
+// The small pixel helpers run several times for each of tens of thousands of shapes
+// a tick; the compiler's own choice left them as calls.
+#if defined(__GNUC__)
+#define ANTS_ALWAYS_INLINE [[gnu::always_inline]] inline
+#else
+#define ANTS_ALWAYS_INLINE inline
+#endif
+
 namespace ants {
 
 namespace {
 
-// Pixel coordinates far off the image are held here before conversion to integers,
-// so that any float the passes hand over converts without overflow.
-constexpr double kPixelLimit = 1.0e12;
-
-uint32_t PixelOf(PackedColour colour) {
+ANTS_ALWAYS_INLINE uint32_t PixelOf(PackedColour colour) {
   return 0xFF000000u | (static_cast<uint32_t>(RedOf(colour)) << 16) |
          (static_cast<uint32_t>(GreenOf(colour)) << 8) | static_cast<uint32_t>(BlueOf(colour));
 }
@@ -28,22 +32,6 @@ QColor QColorOf(PackedColour colour) {
 }
 
 }  // namespace
-
-// Floor and ceiling as integers, without the library calls the baseline x86-64
-// instruction set needs for std::floor and std::ceil: tens of thousands of shapes a
-// tick take several each. Within the limit the conversion truncates exactly.
-int64_t FloorToPixel(double value) {
-  if (std::isnan(value)) return 0;  // no pixel; the conversion of NaN is undefined
-  const double clamped = std::clamp(value, -kPixelLimit, kPixelLimit);
-  const int64_t truncated = static_cast<int64_t>(clamped);
-  return static_cast<double>(truncated) > clamped ? truncated - 1 : truncated;
-}
-int64_t CeilToPixel(double value) {
-  if (std::isnan(value)) return 0;
-  const double clamped = std::clamp(value, -kPixelLimit, kPixelLimit);
-  const int64_t truncated = static_cast<int64_t>(clamped);
-  return static_cast<double>(truncated) < clamped ? truncated + 1 : truncated;
-}
 
 namespace {
 
@@ -129,20 +117,20 @@ const QImage& QtCanvas::Image() {
   return image_;
 }
 
-int64_t QtCanvas::LinePixels() const {
+ANTS_ALWAYS_INLINE int64_t QtCanvas::LinePixels() const {
   // At a device pixel ratio of 1 the width itself, without a rounding call.
   if (devicePixelRatio_ == 1.0) return std::max(1, LineWidth());
   return std::max<int64_t>(1, std::lround(LineWidth() * devicePixelRatio_));
 }
 
-double QtCanvas::PixelX(float x) const {
+ANTS_ALWAYS_INLINE double QtCanvas::PixelX(float x) const {
   return (static_cast<double>(x) - Scale().Left) * pixelsPerUnit_;
 }
-double QtCanvas::PixelY(float y) const {
+ANTS_ALWAYS_INLINE double QtCanvas::PixelY(float y) const {
   return (static_cast<double>(y) - Scale().Top) * pixelsPerUnit_;
 }
 
-void QtCanvas::Span(int64_t row, int64_t left, int64_t right, uint32_t pixel) {
+ANTS_ALWAYS_INLINE void QtCanvas::Span(int64_t row, int64_t left, int64_t right, uint32_t pixel) {
   if (row < 0 || row >= height_) return;
   left = std::max<int64_t>(left, 0);
   right = std::min<int64_t>(right, width_ - 1);

@@ -30,6 +30,8 @@
 #include <QPainter>
 #include <QSize>
 #include <QString>
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -42,10 +44,26 @@ inline constexpr double kTerrainUnitTwips = 0.99;
 inline constexpr double kMinimapUnitTwips = 1.0;
 inline constexpr double kTwipsPerInch = 1440.0;
 
+// Pixel coordinates far off the image are held here before conversion to integers,
+// so that any float the passes hand over converts without overflow.
+inline constexpr double kPixelLimit = 1.0e12;
+
 // Floor and ceiling of a pixel coordinate as integers, held within 1e12 pixels of
-// the origin; NaN, no pixel at all, gives 0.
-int64_t FloorToPixel(double value);
-int64_t CeilToPixel(double value);
+// the origin; NaN, no pixel at all, gives 0. Without the library calls the baseline
+// x86-64 instruction set needs for std::floor and std::ceil: tens of thousands of
+// shapes a tick take several each. Within the limit the conversion truncates exactly.
+inline int64_t FloorToPixel(double value) {
+  if (std::isnan(value)) return 0;  // no pixel; the conversion of NaN is undefined
+  const double clamped = std::clamp(value, -kPixelLimit, kPixelLimit);
+  const auto truncated = static_cast<int64_t>(clamped);
+  return static_cast<double>(truncated) > clamped ? truncated - 1 : truncated;
+}
+inline int64_t CeilToPixel(double value) {
+  if (std::isnan(value)) return 0;
+  const double clamped = std::clamp(value, -kPixelLimit, kPixelLimit);
+  const auto truncated = static_cast<int64_t>(clamped);
+  return static_cast<double>(truncated) < clamped ? truncated + 1 : truncated;
+}
 
 class QtCanvas final : public Canvas {
  public:
