@@ -167,9 +167,13 @@ Outcome RunSweep(const SweepSpec& sweep,
       if (outcome.Ok()) {
         std::string& row = rows[static_cast<std::size_t>(slot)];
         row = SummaryRow(sweep, index, figures);
-        const std::string failed = storage::WriteReplacingFile(
-            RunFolder(sweep, index) + "/summary.csv", SummaryHeader(sweep) + row);
-        if (!failed.empty()) outcome = {kExitFailed, failed};
+        // A run alone (a cluster's job) keeps its summary row in its folder, to be
+        // gathered with the others' afterwards; a whole sweep writes them together.
+        if (sweep.Index) {
+          const std::string failed = storage::WriteReplacingFile(
+              RunFolder(sweep, index) + "/summary.csv", SummaryHeader(sweep) + row);
+          if (!failed.empty()) outcome = {kExitFailed, failed};
+        }
       }
       const int64_t finished = ++done;
       if (progress != nullptr) {

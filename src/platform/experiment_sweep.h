@@ -2,9 +2,10 @@
 // A sweep: every combination of the swept settings' values with every seed, each a
 // run of its own world, run on several threads. Run i's result depends only on its
 // settings and seed: runs share nothing, and the files of each go to DIR/run-<i>/
-// (stats.csv, world.vworld, summary.csv), so neither the number of threads nor the
+// (stats.csv, world.vworld), so neither the number of threads nor the
 // order in which runs finish changes a byte. DIR/summary.csv gathers the runs' rows
-// in the order of their numbers. No Qt here.
+// in the order of their numbers; a single run (--index) writes its row to its own
+// folder's summary.csv instead. No Qt here.
 
 #include <cstdint>
 #include <functional>

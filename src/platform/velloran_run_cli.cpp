@@ -110,11 +110,14 @@ struct Options {
   QCommandLineOption seeds{"seeds", "The seeds of a sweep: A to B, or the one seed A.", "A..B"};
   QCommandLineOption jobs{"jobs", "Runs of a sweep at once (default: every core).", "J"};
   QCommandLineOption out{"out",
-                         "The sweep's folder: DIR/run-<i>/ holds run i's stats.csv, "
-                         "world.vworld and summary.csv; DIR/summary.csv has a row per run.",
+                         "The sweep's folder: DIR/run-<i>/ holds run i's stats.csv and "
+                         "world.vworld; DIR/summary.csv has a row per run.",
                          "DIR"};
   QCommandLineOption index{
-      "index", "Runs only run I of the sweep (0 first), for a cluster's job array.", "I"};
+      "index",
+      "Runs only run I of the sweep (0 first), for a cluster's job array; its summary row "
+      "goes to DIR/run-<I>/summary.csv.",
+      "I"};
 };
 
 // Parses "A..B" or "A".

@@ -23,6 +23,7 @@ double OdorColourOf(double odor, double foodTraceStrength, double nestTraceStren
 void CellPass(World& world, TickDrawing* drawing) {
   const double foodStrength = world.Settings.FoodTraceStrength;
   const double nestStrength = world.Settings.NestTraceStrength;
+  int32_t traceCells = 0;
   for (int column = 1; column <= world.GridX; ++column) {
     for (int row = 1; row <= world.GridY; ++row) {
       TerrainCell& cell = world.Grid(column, row);
@@ -47,9 +48,14 @@ void CellPass(World& world, TickDrawing* drawing) {
           }
         }
       }
-      if (cell.Odor == 0.0) cell.OdorCode = OdorCodeValue::NoColony();
+      if (cell.Odor == 0.0) {
+        cell.OdorCode = OdorCodeValue::NoColony();
+      } else {
+        ++traceCells;
+      }
     }
   }
+  world.TraceCells = traceCells;
 }
 
 }  // namespace ants

@@ -12,6 +12,7 @@ namespace ants {
 // The colour of a trace of strength `odor`: greens for food, browns for the nest.
 double OdorColourOf(double odor, double foodTraceStrength, double nestTraceStrength);
 
+// Also counts the cells left with a trace, into World::TraceCells.
 void CellPass(World& world, TickDrawing* drawing);
 
 }  // namespace ants

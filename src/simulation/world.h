@@ -118,6 +118,10 @@ struct World {
   bool LiteralPhases = false;
   // Scratch of the indexed form, rebuilt in every tick; no part of the world's state.
   PhaseIndices Indices;
+  // The interior cells left with a food or nest trace by the last tick's cell pass,
+  // once it faded them: for the statistics, which would otherwise walk the whole
+  // grid after every tick. Kept by the cell pass; no part of the world's state.
+  int32_t TraceCells = 0;
 };
 
 // The most food one cell or source holds: pi ((CellSize / 2) RefZoomX)^2, the

@@ -105,11 +105,7 @@ void ColonyStatistics::Sample(const World& world) {
   }
   for (int f = 0; f < world.FoodCount; ++f) sample.TerrainFood += world.Foods[f].Amount;
   sample.FoodSources = world.FoodCount;
-  for (int x = 1; x <= world.Grid.Width(); ++x) {
-    for (int y = 1; y <= world.Grid.Height(); ++y) {
-      if (world.Grid(x, y).Odor != 0.0) ++sample.TraceCells;
-    }
-  }
+  sample.TraceCells = world.TraceCells;
   world_.Push(sample);
   for (ColonyHistory& colony : colonies_) colony.Alive = colony.LastTick == tick_;
   DropExpiredColonies();

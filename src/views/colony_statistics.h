@@ -9,9 +9,8 @@
 // their index is no name. A colony that dies keeps its line until its last sample
 // leaves the history.
 //
-// Cost of a sample: one pass over the nests, their ants, the food sources and the
-// cells' traces, with no allocation except when a colony is first seen or its
-// history first grows.
+// Cost of a sample: one pass over the nests, their ants and the food sources, with
+// no allocation except when a colony is first seen or its history first grows.
 //
 // Memory: a colony's line takes 8 bytes a sample, 80 KB at the full history, so
 // thousands of nests founded and removed would take hundreds of megabytes. The lines
@@ -71,7 +70,7 @@ struct WorldSample {
   double TerrainFood = 0.0;  // sum of the food sources' amounts
   double CarriedFood = 0.0;  // sum of the loads of living ants
   int32_t FoodSources = 0;   // heaps of food on the terrain
-  int32_t TraceCells = 0;    // interior cells with a food or nest trace
+  int32_t TraceCells = 0;    // cells with a trace after the tick's cell pass
 };
 
 // One colony at one running tick.

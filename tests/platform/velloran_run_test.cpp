@@ -158,7 +158,7 @@ TEST_F(VelloranRunTest, SweepGivesTheSameFilesOnOneThreadAndOnFour) {
   ASSERT_EQ(RunProgram(one).exit, 0);
   ASSERT_EQ(RunProgram(four).exit, 0);
   const auto files = Tree(folder_ / "one");
-  EXPECT_EQ(files.size(), 12u * 3u + 1u);  // stats, world and summary of 12 runs, and the summary
+  EXPECT_EQ(files.size(), 12u * 2u + 1u);  // stats and world of 12 runs, and the summary
   EXPECT_EQ(files, Tree(folder_ / "four"));
 
   // The first axis changes slowest, the seed fastest.
@@ -183,7 +183,15 @@ TEST_F(VelloranRunTest, SweepGivesTheSameFilesOnOneThreadAndOnFour) {
   ASSERT_EQ(RunProgram(single).exit, 0);
   const auto alone = Tree(folder_ / "single");
   ASSERT_EQ(alone.size(), 3u);
-  for (const auto& [name, bytes] : alone) EXPECT_EQ(bytes, files.at(name)) << name;
+  EXPECT_EQ(alone.at("run-7/stats.csv"), files.at("run-7/stats.csv"));
+  EXPECT_EQ(alone.at("run-7/world.vworld"), files.at("run-7/world.vworld"));
+  // Its summary row is the whole sweep's row 7, under the same header.
+  const std::string& whole = files.at("summary.csv");
+  std::vector<std::string> lines;
+  std::istringstream wholeLines(whole);
+  for (std::string row; std::getline(wholeLines, row);) lines.push_back(row);
+  ASSERT_EQ(lines.size(), 13u);
+  EXPECT_EQ(alone.at("run-7/summary.csv"), lines[0] + "\n" + lines[8] + "\n");
 }
 
 TEST_F(VelloranRunTest, PicturesShowTheWholeGridAtTheAskedSize) {

@@ -105,6 +105,28 @@ TEST(Tick, CellPassClampsColoursAndClearsBricksWhilePaused) {
   EXPECT_TRUE(world.Grid(3, 1).OdorCode.IsNoColony());
 }
 
+// The statistics read the count of cells with a trace from the cell pass: what is
+// left once it faded them, interior cells only, bricks cleared.
+TEST(Tick, CellPassCountsTheCellsLeftWithATrace) {
+  World world = testing::EmptyWorld(5, 1);
+  world.Grid(1, 1).Odor = 700;   // clamped to 500, fades to 499
+  world.Grid(2, 1).Odor = 1;     // fades to nothing
+  world.Grid(3, 1).Odor = -0.5;  // swings to 0.5
+  world.Grid(0, 0).Odor = 9;     // the ring is never part of the world
+  WorldObject brick;
+  brick.Name = "PLASTER_BRICK";
+  world.Grid(4, 1).Objects = {brick};
+  world.Grid(4, 1).ObjectCount = 1;
+  world.Grid(4, 1).Odor = 40;
+  world.Running = true;
+  SeededRandomSource random(1);
+  Tick(world, random, {});
+  EXPECT_EQ(world.TraceCells, 2);
+  world.Grid(5, 1).Odor = -30;
+  Tick(world, random, {});
+  EXPECT_EQ(world.TraceCells, 3);
+}
+
 // Immortal colonies never lower the count: pressing Play after the message must let
 // births carry the population past the limit instead of pausing at every tick.
 TEST(Tick, AWorldAtTheLimitGrowsPastItWhenPlayIsPressedAgain) {

@@ -183,13 +183,10 @@ TEST(ColonyStatistics, NestsFoundedAndRemovedDropTheOldestLinesOfATightBound) {
 }
 
 // The table the window exports and the runner streams: a colony's cells are empty
-// after it died, the later colony has no column in a table made before it, and the
-// trace cells count food and nest traces but not the border ring.
+// after it died, and the later colony has no column in a table made before it.
 TEST(ColonyStatistics, TableHasAColumnPerColonyAndEmptyCellsOutsideItsLife) {
   World world = TwoColonies();
-  world.Grid(1, 1).Odor = 12.5;
-  world.Grid(5, 5).Odor = -3.0;
-  world.Grid(0, 0).Odor = 9.0;  // the ring is never part of the world
+  world.TraceCells = 2;  // as the cell pass left it
   ColonyStatistics statistics;
   statistics.Sample(world);
   const StatisticsTable early(statistics);
