@@ -44,9 +44,33 @@ std::string CheckOutputFile(const std::string& path, const char* what) {
 int GridColumnsOf(const std::string& widthText) {
   if (!IsNumeric(widthText)) return 30;
   const double columns = RoundHalfEven(NumericValue(widthText));
-  if (columns == 0.0) return 20;  // New's rule: a width of 0 gives 20 x 20
   if (columns < kGridSideMin || columns > kGridSideMax) return 30;  // New refuses it
   return static_cast<int>(columns);
+}
+
+bool AllDigits(const std::string& text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// The command line takes each side of --grid as plain digits from 1. The New dialog's
+// leniencies (a width of 0 for the usual 20 x 20, "3.5", "1e1", spaces, a sign) would
+// make a grid other than the one asked for without a word. A side that is no number
+// at all is left to New, which names it.
+std::optional<std::string> GridTextRefusal(const std::string& text,
+                                           const std::pair<std::string, std::string>& sides) {
+  for (const std::string* side : {&sides.first, &sides.second}) {
+    if (IsNumeric(*side) && !AllDigits(*side)) {
+      return "--grid \"" + text + "\" is not columns x rows, such as 30x30. " + GridSizeMessage();
+    }
+  }
+  const auto zero = [](const std::string& side) {
+    return AllDigits(side) && side.find_first_not_of('0') == std::string::npos;
+  };
+  if (zero(sides.first) || zero(sides.second)) {
+    return "--grid " + text + ": A grid of " + sides.first + " x " + sides.second +
+           " cells cannot be made. " + GridSizeMessage();
+  }
+  return std::nullopt;
 }
 
 std::optional<std::string> ApplySettings(const RunSpec& spec, GlobalSettings& settings,
@@ -162,6 +186,7 @@ Outcome PrepareRun(const RunSpec& spec, PreparedRun& run) {
       return BadInput("--grid \"" + spec.GridText + "\" is not columns x rows, such as 30x30. " +
                       GridSizeMessage());
     }
+    if (auto refusal = GridTextRefusal(spec.GridText, *sides)) return BadInput(*refusal);
     LoadStartupState(world);
     if (auto refusal = ApplySettings(spec, world.Settings, GridColumnsOf(sides->first))) {
       return BadInput(*refusal);

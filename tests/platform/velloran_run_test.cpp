@@ -246,6 +246,13 @@ TEST_F(VelloranRunTest, RefusesBadInputWithCodeTwoAndSaysWhy) {
       {{"--set", "AntSizeMM=9"}, "it may be at most 5.9 mm"},
       {{"--grid", "30"}, "--grid \"30\" is not columns x rows"},
       {{"--grid", "5x0"}, "A grid of 5 x 0 cells cannot be made"},
+      // The New dialog's leniencies make another grid than the one written.
+      {{"--grid", "0x5"}, "--grid 0x5: A grid of 0 x 5 cells cannot be made"},
+      {{"--grid", "00x30"}, "A grid of 00 x 30 cells cannot be made"},
+      {{"--grid", "3.5x5"}, "--grid \"3.5x5\" is not columns x rows"},
+      {{"--grid", "1e1x10"}, "--grid \"1e1x10\" is not columns x rows"},
+      {{"--grid", "+5x5"}, "--grid \"+5x5\" is not columns x rows"},
+      {{"--grid", "30x 30"}, "--grid \"30x 30\" is not columns x rows"},
       {{"--grid", "3000x3000"}, "A grid of 3000 x 3000 cells cannot be made"},
       {{"--grid", "30xten"}, "The grid height \"ten\" is not a number"},
       {{"--grid", "5x5", "--world", In("w")}, "--world and --grid both give"},
