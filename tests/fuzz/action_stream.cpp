@@ -8,15 +8,18 @@
 
 #include "editing/mouse_tools.h"
 #include "editing/tool_hold_actions.h"
+#include "editing/tools.h"
 #include "simulation/nests.h"
 #include "simulation/numbers.h"
 #include "simulation/random_source.h"
+#include "simulation/run_speed.h"
 #include "simulation/tick.h"
 #include "simulation/world.h"
 #include "simulation/world_creation.h"
 #include "simulation/world_invariants.h"
 #include "simulation/world_queries.h"
 #include "support/world_state_compare.h"
+#include "views/colony_statistics.h"
 #include "views/drawing_passes.h"
 #include "views/null_canvas.h"
 #include "views/viewport.h"
@@ -129,13 +132,13 @@ class Session {
       : bytes_(bytes),
         limits_(limits),
         report_(report),
-        random_(seed),
         hold_(random_),
         viewport_(world_, terrainView_),
         painter_(terrainView_, minimap_, viewport_),
         newWorldUi_(viewport_, terrainView_) {
     // The program's start-up: the reference zoom, grid width 30 and its cell size,
     // the default settings; the terrain view a little wider than the world.
+    random_.UseSeed(seed);
     LoadStartupState(world_);
     terrainView_.SetScaleSize(6000.0f, 4500.0f);
     minimap_.SetScale({0.0f, 0.0f, 2000.0f, 2000.0f});
@@ -149,6 +152,7 @@ class Session {
       ++report_.Actions;
       Act();
       report_.LargestPopulation = std::max<int>(report_.LargestPopulation, world_.Population);
+      if (world_.FoodCount == kCounterMax) ++report_.FullFoodLists;
     }
   }
 
@@ -205,6 +209,8 @@ class Session {
         {1, &Session::Toggles},   {4, &Session::SelectTool}, {10, &Session::MouseMove},
         {5, &Session::MouseDown}, {4, &Session::MouseUp},    {2, &Session::Zoom},
         {2, &Session::Scroll},    {2, &Session::Minimap},    {4, &Session::OpenOptions},
+        {1, &Session::Crowd},     {2, &Session::Speed},      {2, &Session::Step},
+        {1, &Session::Resize},    {1, &Session::SeedBox},
     };
     int total = 0;
     for (const auto& entry : kActions) total += entry.weight;
@@ -220,7 +226,17 @@ class Session {
 
   void New() {
     NewWorldInputs inputs;
-    if (bytes_.Below(2) == 0) {
+    const bool large = bytes_.Below(std::max(1, limits_.LargeWorldOneIn)) == 0;
+    if (large) {
+      // Options accepted with a food rate of 100 and a grid above 32,768 cells: the
+      // scattering fills the food list.
+      const int side = 182 + bytes_.Below(18);
+      world_.Settings.FoodRate = 100;
+      inputs.GridDimXText = std::to_string(side);
+      inputs.GridDimYText = std::to_string(side + bytes_.Below(3));
+      inputs.AntSizeText = NumberText(world_.Settings.AntSizeMM);
+      inputs.LifeSpanSlider = 1 + bytes_.Below(100);
+    } else if (bytes_.Below(2) == 0) {
       inputs = InputsFromOptions();
     } else {
       // Any texts at all, as another caller of the command might pass.
@@ -235,7 +251,8 @@ class Session {
     Note("New \"" + inputs.GridDimXText + "\" x \"" + inputs.GridDimYText + "\", ant size \"" +
          inputs.AntSizeText + "\", life span " + std::to_string(inputs.LifeSpanSlider));
     const std::optional<long> cells = CellsOfNew(world_, inputs);
-    if (cells && *cells > limits_.MaxCells) {
+    const long allowed = large ? limits_.MaxLargeCells : limits_.MaxCells;
+    if (cells && *cells > allowed) {
       Note("  (not built: " + std::to_string(*cells) + " cells)");
       return;
     }
@@ -243,6 +260,8 @@ class Session {
     const NewWorldResult result = CreateWorld(world_, inputs, random_, newWorldUi_);
     if (result.Created) {
       ++report_.WorldsCreated;
+      if (static_cast<long>(world_.GridX) * world_.GridY > 32768) ++report_.LargeWorlds;
+      statistics_.Clear();  // a new world starts its history afresh
       Note("  built " + std::to_string(world_.GridX) + " x " + std::to_string(world_.GridY));
       Check("New", CheckPoint::BetweenTicks);
       return;
@@ -255,15 +274,95 @@ class Session {
     Check("a refused New", CheckPoint::BetweenTicks);
   }
 
+  // A world whose ticks are costly: above the usual cells, or thousands of ants.
+  bool LargeWorld() const {
+    return static_cast<long>(world_.GridX) * world_.GridY > limits_.MaxCells ||
+           world_.Population > 4000;
+  }
+
+  // Timer ticks at the run speed, each running up to that many ticks of which the
+  // last is drawn; the statistics sample every running one.
   void Ticks() {
-    const int count = 1 + bytes_.Below(limits_.MaxTicksPerAction);
-    Note(std::to_string(count) + " ticks, " + (world_.Running ? "running" : "paused") +
-         (world_.MouseHeld ? ", button held" : ""));
+    const int most = LargeWorld() ? limits_.MaxTicksPerLargeAction : limits_.MaxTicksPerAction;
+    const int count = 1 + bytes_.Below(std::max(1, most));
+    Note(std::to_string(count) + " timer ticks at speed " + std::to_string(speed_) + ", " +
+         (world_.Running ? "running" : "paused") + (world_.MouseHeld ? ", button held" : ""));
     const TickHooks hooks{&painter_, &hold_, nullptr};
+    const int speed = LargeWorld() ? 1 : speed_;
     for (int tick = 0; tick < count; ++tick) {
-      Tick(world_, random_, hooks);
-      ++report_.Ticks;
+      const uint64_t before = statistics_.Revision();
+      report_.Ticks += RunTimerTick(world_, random_, hooks, speed, nullptr, &statistics_);
+      report_.StatisticsSamples += static_cast<long>(statistics_.Revision() - before);
       Check("a tick", WorldExists() ? CheckPoint::AfterTick : CheckPoint::BetweenTicks);
+      CheckStatistics();
+    }
+  }
+
+  void Step() {
+    Note("Step");
+    const TickHooks hooks{&painter_, &hold_, nullptr};
+    const bool wasRunning = world_.Running;
+    const bool stepped = RunSingleStep(world_, random_, hooks, &statistics_);
+    if (stepped) ++report_.Ticks;
+    if (stepped && (wasRunning || world_.Running)) Fail("a step ran while running or left it so");
+    // A step that ran is a tick; one refused (running, or no world) changed nothing.
+    Check("a step", stepped ? CheckPoint::AfterTick : CheckPoint::BetweenTicks);
+    CheckStatistics();
+  }
+
+  void Speed() {
+    speed_ = kRunSpeeds[bytes_.Below(static_cast<int>(std::size(kRunSpeeds)))];
+    Note("speed x" + std::to_string(speed_));
+  }
+
+  // The history stays within its bounds.
+  void CheckStatistics() {
+    if (statistics_.WorldSamples().Size() > ColonyStatistics::kHistoryLength) {
+      Fail("the statistics hold more samples than their history");
+    }
+    if (statistics_.ColonyMemoryBytes() > statistics_.MemoryLimitBytes()) {
+      Fail("the statistics' colony lines passed their memory bound");
+    }
+  }
+
+  // A starting population typed in the Options that the population's 16-bit count
+  // cannot take: the founding is refused. Now and then it takes the count exactly to
+  // its limit instead, and births must then stop.
+  void Crowd() {
+    if (!WorldExists()) return;
+    world_.Tool = Tool::Nest;
+    const int room = kCounterMax - world_.Population;
+    const int wanted = bytes_.Below(4) == 0 ? room : room + 1 + bytes_.Below(100);
+    world_.Settings.AntsPerNest = static_cast<int16_t>(std::clamp(wanted, 0, kCounterMax));
+    Note("starting population " + std::to_string(world_.Settings.AntsPerNest));
+    MoveTo(0);
+    MouseDown(kLeftButton);
+    ReleaseOnTerrain(world_, kLeftButton, world_.MouseX, world_.MouseY);
+    world_.Settings.AntsPerNest = static_cast<int16_t>(1 + bytes_.Below(40));
+    Check("a crowded nest", CheckPoint::BetweenTicks);
+  }
+
+  // The terrain view resized, to any size from a sliver to far larger than the world.
+  void Resize() {
+    static constexpr float kSizes[] = {1.0f, 50.0f, 900.0f, 3000.0f, 6000.0f, 20000.0f, 1e6f};
+    const ScaleRect before = terrainView_.Scale();
+    const float width = kSizes[bytes_.Below(static_cast<int>(std::size(kSizes)))];
+    const float height = kSizes[bytes_.Below(static_cast<int>(std::size(kSizes)))];
+    Note("view resized to " + NumberText(width) + " x " + NumberText(height));
+    terrainView_.SetScaleSize(width, height);
+    viewport_.ViewResized(before.Width, before.Height);
+    CheckViewport("a resize");
+  }
+
+  // The Options' seed box: empty puts the run on the clock, a number reseeds it.
+  void SeedBox() {
+    if (limits_.ClockAllowed && bytes_.Below(2) == 0) {
+      random_.UseSeed(std::nullopt);
+      Note("seed box emptied: the clock");
+    } else {
+      const uint64_t seed = static_cast<uint64_t>(bytes_.Below(65536)) * 977u;
+      random_.UseSeed(seed);
+      Note("seed box " + std::to_string(seed));
     }
   }
 
@@ -276,7 +375,12 @@ class Session {
 
   void Toggles() {
     if (!WorldExists()) return;
-    if (bytes_.Below(2) == 0) {
+    const int which = bytes_.Below(3);
+    if (which == 2) {
+      // The fights' and pickups' literal loops, the reference of the indexed ones.
+      world_.LiteralPhases = !world_.LiteralPhases;
+      Note(world_.LiteralPhases ? "literal phases" : "indexed phases");
+    } else if (which == 0) {
       world_.ShowOdor = static_cast<int16_t>(world_.ShowOdor == 0 ? 1 : 0);
       Note("odour traces " + std::to_string(world_.ShowOdor));
     } else {
@@ -325,8 +429,9 @@ class Session {
     return kButtons[bytes_.Below(std::size(kButtons))];
   }
 
-  void MouseDown() {
-    const int button = SomeButton();
+  void MouseDown() { MouseDown(SomeButton()); }
+
+  void MouseDown(int button) {
     Note("press " + std::to_string(button) + " on (" + std::to_string(world_.CurCellX) + ", " +
          std::to_string(world_.CurCellY) + "), tool " +
          std::to_string(static_cast<int>(world_.Tool)));
@@ -339,6 +444,7 @@ class Session {
     const ToolPress press = PressOnTerrain(world_, random_, button, world_.MouseX, world_.MouseY);
     if (press.NestRefused()) {
       ++report_.Refusals;
+      ++report_.NestRefusals;
       const std::string message = NestFoundingMessage(press.Nest);
       Note("  nest refused: " + message);
       if (message.empty()) Fail("a refused nest gave no message");
@@ -446,6 +552,7 @@ class Session {
   struct OptionsBoxes {
     bool Open = false;
     std::string NumAnts, AntSize, Red, Green, Blue, GridX, GridY;
+    std::string WantedAntSize;  // as typed, before the half-cell cut
     int LifeSpan = 100;
     int FoodRate = 0;
     GlobalSettings Opened;
@@ -477,9 +584,15 @@ class Session {
       world_.Settings.AntsPerNest = *antsPerNest;
     }
   }
+  // The worker length is cut to half a cell of the grid the size boxes hold, from
+  // the length as typed.
   void AntSizeRule() {
+    int columns = world_.NextGridX != 0 ? world_.NextGridX : world_.GridX;
+    if (IsGridSideText(options_.GridX)) columns = static_cast<int>(NumericValue(options_.GridX));
+    const double cellSize =
+        columns >= 1 ? CellSizeOfColumns(columns, world_.MapScaleWidth) : world_.CellSize;
     const AntSizeChange change =
-        ants::AntSizeRule(options_.AntSize, world_.CellSize, world_.RefZoomX);
+        ants::AntSizeRule(options_.WantedAntSize, cellSize, world_.RefZoomX);
     options_.AntSize = change.Text;
     if (change.AntSizeMM) world_.Settings.AntSizeMM = *change.AntSizeMM;
   }
@@ -498,6 +611,7 @@ class Session {
         NumAntsRule();
         break;
       case 1:
+        options_.WantedAntSize = options_.AntSize;
         AntSizeRule();
         break;
       case 2:
@@ -510,8 +624,9 @@ class Session {
         ColourRule(options_.Blue);
         break;
       case 5:
-        options_.GridY = options_.GridX;
-        break;  // X makes the grid square
+        options_.GridY = options_.GridX;  // X makes the grid square
+        AntSizeRule();
+        break;
       default:
         break;
     }
@@ -527,12 +642,14 @@ class Session {
     const GlobalSettings& settings = world_.Settings;
     options_.NumAnts = NumberText(settings.AntsPerNest);
     NumAntsRule();
-    options_.AntSize = NumberText(settings.AntSizeMM);
-    AntSizeRule();
+    // The grid first: the worker length's rule measures against it.
     const bool sizePending = world_.NextGridX != 0;
     options_.GridX = NumberText(sizePending ? world_.NextGridX : world_.GridX);
     options_.GridY = options_.GridX;
     if (sizePending) options_.GridY = NumberText(world_.NextGridY);
+    options_.AntSize = NumberText(settings.AntSizeMM);
+    options_.WantedAntSize = options_.AntSize;
+    AntSizeRule();
     options_.Red = NumberText(world_.Settings.AntRed);
     ColourRule(options_.Red);
     options_.Green = NumberText(world_.Settings.AntGreen);
@@ -593,11 +710,10 @@ class Session {
   }
 
   void OptionsOk() {
-    const OptionsTexts texts{options_.NumAnts,
-                             options_.AntSize,
-                             {options_.Red, options_.Green, options_.Blue},
-                             options_.GridX,
-                             options_.GridY};
+    const OptionsTexts texts{
+        options_.NumAnts, options_.AntSize, {options_.Red, options_.Green, options_.Blue},
+        options_.GridX,   options_.GridY,   world_.MapScaleWidth,
+        world_.RefZoomX,  options_.LifeSpan};
     if (const auto refusal = OptionsRefusal(texts)) {
       ++report_.Refusals;
       Note("OK refused: " + *refusal);
@@ -665,7 +781,7 @@ class Session {
   const StreamLimits& limits_;
   StreamReport& report_;
   World world_;
-  SeededRandomSource random_;
+  RunRandomSource random_;
   ToolHoldActions hold_;
   NullCanvas terrainView_;
   NullCanvas minimap_;
@@ -673,6 +789,8 @@ class Session {
   TerrainPainter painter_;
   DriverNewWorldUi newWorldUi_;
   OptionsBoxes options_;
+  ColonyStatistics statistics_;
+  int speed_ = 1;
   double largestBite_ = 0.0;
   std::deque<std::string> trail_;
 };

@@ -18,6 +18,14 @@ struct StreamLimits {
   // Accepted worlds with more cells than this are not built: they only slow the run
   // down. Sizes past the bounds are always tried, since they must be refused.
   long MaxCells = 6000;
+  // Now and then (one New in LargeWorldOneIn) a world above 32,768 cells is built
+  // with every cell sown, so the 16-bit food count fills; its ticks are few.
+  int LargeWorldOneIn = 40;
+  long MaxLargeCells = 40000;
+  int MaxTicksPerLargeAction = 2;
+  // Whether the Options' empty seed box may put the run on the clock. The suite's
+  // fixed seeds keep to seeded sequences, so a failure there replays.
+  bool ClockAllowed = true;
   // The stream ends after this many actions even if bytes are left.
   int MaxActions = 600;
   int MaxTicksPerAction = 16;
@@ -30,6 +38,10 @@ struct StreamReport {
   long Ticks = 0;
   long WorldsCreated = 0;
   long Refusals = 0;  // refused New commands, nest foundings and Options OKs
+  long NestRefusals = 0;
+  long LargeWorlds = 0;    // worlds above 32,768 cells built
+  long FullFoodLists = 0;  // actions after which the food count stood at 32767
+  long StatisticsSamples = 0;
   int LargestPopulation = 0;
 };
 
