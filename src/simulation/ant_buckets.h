@@ -49,11 +49,23 @@ struct AntBounds {
 
 class AntBuckets {
  public:
+  // What one part of the pass over the ants measures: the largest sizes of queens and
+  // of workers, the largest squared body, and whether any of them is not finite.
+  struct PartBounds {
+    double LargestQueen = 0.0;
+    double LargestWorker = 0.0;
+    double LongestSquare = 0.0;
+    bool Unbounded = false;
+  };
+
   // Buckets every living ant (Vitality > 0) by its head. `reachOf` gives, from the
   // bounds of the living ants, the farthest (world units) that a search will look
   // from its point: buckets are at least that wide, so a search touches at most
   // three buckets along each axis. One pass reads the ants.
-  void Build(const World& world, double (*reachOf)(const World&, const AntBounds&));
+  // With `threads` above 1 the pass over the ants runs in parts on that many
+  // threads; the buckets come out the same.
+  void Build(const World& world, double (*reachOf)(const World&, const AntBounds&),
+             int threads = 1);
   const AntBounds& Bounds() const { return bounds_; }
 
   // Calls visit(ant) (a BucketAnt) for every bucketed ant whose head may lie in the box
@@ -127,6 +139,12 @@ class AntBuckets {
     for (const BucketAnt& ant : strays_) visit(ant);
   }
 
+  // How many ants ForEachAnt visits, and the a-th of them in its order.
+  std::size_t AntCount() const { return entries_.size() + strays_.size(); }
+  const BucketAnt& AntAt(std::size_t a) const {
+    return a < entries_.size() ? entries_[a] : strays_[a - entries_.size()];
+  }
+
   int Columns() const { return columns_; }
   int Rows() const { return rows_; }
   // World units per bucket side.
@@ -158,7 +176,16 @@ class AntBuckets {
   std::vector<BucketAnt> living_;   // the living ants in nest order, during Build
   std::vector<int32_t> bucketOf_;   // the bucket of each of them, during Build
   AntBounds bounds_;
-  std::vector<BucketAnt> strays_;     // ants with a position that is not finite
+  std::vector<BucketAnt> strays_;  // ants with a position that is not finite
+  // The pass over the ants in parts: what each part found beyond part 0.
+  struct GatherPart {
+    std::vector<BucketAnt> Living;
+    std::vector<BucketAnt> Strays;
+    PartBounds Bounds;
+    std::vector<int32_t> Cursor;  // per bucket: the part's count, then its next place
+  };
+  void PlaceInParts(int parts, std::size_t buckets);
+  std::vector<GatherPart> parts_;
   std::vector<OdorCodeValue> codes_;  // per bucket: the code of its first ant
   std::vector<uint8_t> mixed_;        // per bucket: 1 when its ants' codes differ
   // Per bucket, what its 3 x 3 neighbourhood holds: no ant, one code, or mixed codes.
@@ -175,6 +202,9 @@ struct PhaseIndices {
   std::vector<uint32_t> Candidates;  // ant keys near a food source, or attackers
   // The counts the fights' buckets were built at (-1: none since the last use); the
   // pickups reuse those buckets while the counts still hold.
+  // Threads the phases may use, from the tick's hooks; the results never depend on it.
+  int Threads = 1;
+  std::vector<std::vector<uint32_t>> PartCandidates;  // parts 1.. of a split search
   int FightNests = -1;
   long FightAnts = -1;
 };

@@ -7,6 +7,7 @@
 #include "simulation/ant_buckets.h"
 #include "simulation/contact_rules.h"
 #include "simulation/numbers.h"
+#include "simulation/worker_pool.h"
 #include "simulation/world_queries.h"
 
 namespace ants {
@@ -14,6 +15,9 @@ namespace ants {
 namespace {
 
 constexpr double kUnbounded = std::numeric_limits<double>::infinity();
+
+// Below this many ants per thread, another thread costs more than it saves.
+constexpr int kAntsPerPart = 4096;
 
 // A search looks this little further than its exact bound, so that no rounding of
 // the distances in the exact tests can reach an ant the search left out.
@@ -52,7 +56,7 @@ long AntTotal(const World& world) {
 
 void IndexedFightPhase(World& world) {
   PhaseIndices& index = world.Indices;
-  index.Buckets.Build(world, WidestFightRadius);
+  index.Buckets.Build(world, WidestFightRadius, index.Threads);
   const AntBounds& bounds = index.Buckets.Bounds();
   index.BestEnemy.assign(static_cast<std::size_t>(world.NestCount), -1);
   index.TouchedNests.clear();
@@ -65,13 +69,30 @@ void IndexedFightPhase(World& world) {
   attackers.clear();
   // The widest reach of any attacker serves to pick them.
   const double widest = WidestFightRadius(world, bounds);
-  index.Buckets.ForEachAnt([&](const BucketAnt& ant) {
-    const double radius = widest;
-    if (index.Buckets.AnyOtherCodeNear(ant.HeadX - radius, ant.HeadY - radius, ant.HeadX + radius,
-                                       ant.HeadY + radius, ant.Code)) {
-      attackers.push_back(ant.Key);
+  // The tests read the buckets only, so they may run in parts on several threads;
+  // the sort puts the keys, each found once, in the same order however they came.
+  const int antCount = static_cast<int>(index.Buckets.AntCount());
+  const int parts = antCount >= kAntsPerPart ? std::min(index.Threads, antCount / kAntsPerPart) : 1;
+  if (static_cast<int>(index.PartCandidates.size()) < parts) {
+    index.PartCandidates.resize(static_cast<std::size_t>(parts));
+  }
+  RunParts(parts, [&](int part) {
+    std::vector<uint32_t>& found =
+        part == 0 ? attackers : index.PartCandidates[static_cast<std::size_t>(part)];
+    found.clear();
+    const PartRange range = RangeOfPart(antCount, parts, part);
+    for (int a = range.Begin; a < range.End; ++a) {
+      const BucketAnt& ant = index.Buckets.AntAt(static_cast<std::size_t>(a));
+      if (index.Buckets.AnyOtherCodeNear(ant.HeadX - widest, ant.HeadY - widest, ant.HeadX + widest,
+                                         ant.HeadY + widest, ant.Code)) {
+        found.push_back(ant.Key);
+      }
     }
   });
+  for (int part = 1; part < parts; ++part) {
+    const std::vector<uint32_t>& found = index.PartCandidates[static_cast<std::size_t>(part)];
+    attackers.insert(attackers.end(), found.begin(), found.end());
+  }
   std::sort(attackers.begin(), attackers.end());
 
   for (const uint32_t key : attackers) {
@@ -123,7 +144,7 @@ void BuildPickupIndex(World& world) {
   const bool reuse = index.FightNests == world.NestCount && index.FightAnts == AntTotal(world);
   index.FightNests = -1;
   index.FightAnts = -1;
-  if (!reuse) index.Buckets.Build(world, PickupRadius);
+  if (!reuse) index.Buckets.Build(world, PickupRadius, index.Threads);
 }
 
 void EndPickups(World& world) {

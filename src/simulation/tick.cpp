@@ -1,11 +1,14 @@
 #include "simulation/tick.h"
 
+#include <algorithm>
+
 #include "simulation/ant_step.h"
 #include "simulation/births.h"
 #include "simulation/colony_upkeep.h"
 #include "simulation/food_phase.h"
 #include "simulation/trace_upkeep.h"
 #include "simulation/vector_state.h"
+#include "simulation/worker_pool.h"
 
 namespace ants {
 
@@ -46,6 +49,7 @@ void Tick(World& world, RandomSource& random, const TickHooks& hooks) {
   // Whatever ran before the tick, and every hook, may leave the vector registers'
   // upper halves in use (Qt does); the tick's own code runs with them clear.
   ClearUpperVectorState();
+  world.Indices.Threads = std::clamp(hooks.Threads, 1, kMostThreads);
   random.Reseed();
   if (drawing != nullptr) {
     drawing->ClearViews(world);

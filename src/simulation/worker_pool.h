@@ -1,0 +1,48 @@
+#pragma once
+// Work split into parts that run on several threads at once, for the parts of the
+// tick whose results do not depend on the order the work is done in. The caller's
+// thread runs part 0 and the workers, kept for the whole process, the others; the
+// call returns when every part is done. Nothing here allocates once the workers
+// exist.
+
+#include <algorithm>
+
+namespace ants {
+
+// The most threads a tick uses, the caller's included.
+inline constexpr int kMostThreads = 16;
+
+class PartWork {
+ public:
+  virtual void Run(int part) = 0;
+
+ protected:
+  ~PartWork() = default;
+};
+
+// Runs work.Run(p) for every p in 0..parts-1 (parts is clamped to 1..kMostThreads).
+void RunPartsOn(int parts, PartWork& work);
+
+// The same for any callable taking the part number.
+template <class Work>
+void RunParts(int parts, Work&& work) {
+  struct Adapter final : PartWork {
+    explicit Adapter(Work& w) : work(w) {}
+    void Run(int part) override { work(part); }
+    Work& work;
+  };
+  Adapter adapter(work);
+  RunPartsOn(parts, adapter);
+}
+
+// The half-open range [begin, end) of part `part` of `count` items in `parts` parts.
+struct PartRange {
+  int Begin = 0;
+  int End = 0;
+};
+inline PartRange RangeOfPart(int count, int parts, int part) {
+  const long long total = std::max(count, 0);
+  return {static_cast<int>(total * part / parts), static_cast<int>(total * (part + 1) / parts)};
+}
+
+}  // namespace ants
