@@ -32,9 +32,17 @@ const LabelLayout& GlyphCache::LayoutOf(std::string_view text, const QFont& font
   std::copy(text.begin(), text.end(), key.Text);
   key.Length = static_cast<uint8_t>(text.size());
   key.PixelSize = static_cast<int16_t>(font.pixelSize());
+  LayoutSlot& slot = layoutSlots_[KeyHash{}(key) % kLayoutSlots];
+  if (slot.Layout != nullptr && slot.Key == key) return *slot.Layout;
   const auto found = layouts_.find(key);
-  if (found != layouts_.end()) return found->second;
-  if (layouts_.size() >= kLabelLayoutLimit) layouts_.clear();
+  if (found != layouts_.end()) {
+    slot = {key, &found->second};
+    return found->second;
+  }
+  if (layouts_.size() >= kLabelLayoutLimit) {
+    layouts_.clear();
+    layoutSlots_.fill({});
+  }
 
   QString string;
   for (int index = 0; index < key.Length; ++index) {
@@ -60,7 +68,9 @@ const LabelLayout& GlyphCache::LayoutOf(std::string_view text, const QFont& font
       if (layout.Offsets[index] < layout.Offsets[index - 1]) layout.Usable = false;
     }
   }
-  return layouts_.emplace(key, layout).first->second;
+  const LabelLayout& kept = layouts_.emplace(key, layout).first->second;
+  slot = {key, &kept};
+  return kept;
 }
 
 const GlyphStamp& GlyphCache::StampOf(char character, uint8_t quarter, PackedColour colour,
@@ -70,9 +80,17 @@ const GlyphStamp& GlyphCache::StampOf(char character, uint8_t quarter, PackedCol
   key.Quarter = quarter;
   key.PixelSize = static_cast<int16_t>(font.pixelSize());
   key.Colour = colour;
+  StampSlot& slot = stampSlots_[KeyHash{}(key) % kStampSlots];
+  if (slot.Stamp != nullptr && slot.Key == key) return *slot.Stamp;
   const auto found = stamps_.find(key);
-  if (found != stamps_.end()) return found->second;
-  if (stamps_.size() >= kGlyphStampLimit) stamps_.clear();
+  if (found != stamps_.end()) {
+    slot = {key, &found->second};
+    return found->second;
+  }
+  if (stamps_.size() >= kGlyphStampLimit) {
+    stamps_.clear();
+    stampSlots_.fill({});
+  }
 
   // Drawn alone on a transparent image at the key's quarter pixel, with a margin of
   // one font size all round, then cropped to its ink.
@@ -117,7 +135,9 @@ const GlyphStamp& GlyphCache::StampOf(char character, uint8_t quarter, PackedCol
       if ((pixel >> 24) == 0) pixel = 0;
     }
   }
-  return stamps_.emplace(key, std::move(stamp)).first->second;
+  const GlyphStamp& kept = stamps_.emplace(key, std::move(stamp)).first->second;
+  slot = {key, &kept};
+  return kept;
 }
 
 }  // namespace ants

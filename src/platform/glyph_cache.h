@@ -9,6 +9,7 @@
 // afresh.
 
 #include <QFont>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -79,6 +80,23 @@ class GlyphCache {
 
   std::unordered_map<LabelKey, LabelLayout, KeyHash> layouts_;
   std::unordered_map<GlyphKey, GlyphStamp, KeyHash> stamps_;
+
+  // In front of each store, the entry last found for each of a fixed number of hash
+  // slots: a label or glyph met again, as most are within a tick, costs one
+  // comparison. The stores' entries stay where they are until a store starts afresh,
+  // which empties its slots.
+  struct LayoutSlot {
+    LabelKey Key;
+    const LabelLayout* Layout = nullptr;
+  };
+  struct StampSlot {
+    GlyphKey Key;
+    const GlyphStamp* Stamp = nullptr;
+  };
+  static constexpr std::size_t kLayoutSlots = 512;
+  static constexpr std::size_t kStampSlots = 256;
+  std::array<LayoutSlot, kLayoutSlots> layoutSlots_{};
+  std::array<StampSlot, kStampSlots> stampSlots_{};
 };
 
 }  // namespace ants

@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <string>
+#include <vector>
 
 namespace ants {
 namespace {
@@ -36,15 +37,32 @@ TEST(GlyphCache, KeepsEachStampAndLayoutOnceUntilItsLimit) {
   cache.LayoutOf("123", PixelFont(20));  // another size, another layout
   EXPECT_EQ(cache.LayoutCount(), 2u);
 
+  const std::vector<uint32_t> sevenPixels = first.Pixels;
+  const LabelLayout kept = layout;
+
   // Every colour is a stamp of its own: past the limit the store starts afresh.
   for (int colour = 0; colour <= static_cast<int>(kGlyphStampLimit); ++colour) {
-    cache.StampOf('1', 0, static_cast<PackedColour>(colour), font, ascent);
+    const int width = cache.StampOf('1', 0, static_cast<PackedColour>(colour), font, ascent).Width;
     ASSERT_LE(cache.StampCount(), kGlyphStampLimit);
+    // The one before, whether the store kept it or just started afresh.
+    if (colour > 0) {
+      ASSERT_EQ(cache.StampOf('1', 0, static_cast<PackedColour>(colour - 1), font, ascent).Width,
+                width);
+    }
   }
   for (int label = 0; label <= static_cast<int>(kLabelLayoutLimit); ++label) {
     cache.LayoutOf(std::to_string(label), font);
     ASSERT_LE(cache.LayoutCount(), kLabelLayoutLimit);
+    if (label > 0) {
+      const std::string before = std::to_string(label - 1);
+      ASSERT_EQ(cache.LayoutOf(before, font).Count, static_cast<int>(before.size()));
+    }
   }
+  // What was found before the stores started afresh is made again, not remembered.
+  EXPECT_EQ(cache.StampOf('7', 0, PackColour(0, 0, 0), font, ascent).Pixels, sevenPixels);
+  const LabelLayout& again = cache.LayoutOf("123", font);
+  EXPECT_EQ(again.Count, kept.Count);
+  EXPECT_EQ(again.Offsets[2], kept.Offsets[2]);
 }
 
 }  // namespace
