@@ -146,11 +146,13 @@ TEST_F(VelloranRunTest, ThePopulationPauseDoesNotStopAHeadlessRun) {
 }
 
 TEST_F(VelloranRunTest, SweepGivesTheSameFilesOnOneThreadAndOnFour) {
-  const std::vector<std::string> sweep = {"--sweep", "FoodRate=5,20",
-                                          "--sweep", "NestTraceStrength=50,250",
-                                          "--seeds", "3..5",
-                                          "--ticks", "150",
-                                          "--every", "10"};
+  const std::vector<std::string> sweep = {"--sweep",    "FoodRate=5,20",
+                                          "--sweep",    "NestTraceStrength=50,250",
+                                          "--seeds",    "3..5",
+                                          "--ticks",    "150",
+                                          "--every",    "50",
+                                          "--png",      "pictures",
+                                          "--png-size", "64"};
   std::vector<std::string> one = Busy(sweep);
   one.insert(one.end(), {"--jobs", "1", "--out", In("one")});
   std::vector<std::string> four = Busy(sweep);
@@ -158,7 +160,10 @@ TEST_F(VelloranRunTest, SweepGivesTheSameFilesOnOneThreadAndOnFour) {
   ASSERT_EQ(RunProgram(one).exit, 0);
   ASSERT_EQ(RunProgram(four).exit, 0);
   const auto files = Tree(folder_ / "one");
-  EXPECT_EQ(files.size(), 12u * 2u + 1u);  // stats and world of 12 runs, and the summary
+  // Stats, world and three pictures of 12 runs, and the summary: drawn on four
+  // threads at once, the pictures too must not differ.
+  EXPECT_EQ(files.size(), 12u * 5u + 1u);
+  EXPECT_TRUE(files.count("run-11/pictures/tick-150.png"));
   EXPECT_EQ(files, Tree(folder_ / "four"));
 
   // The first axis changes slowest, the seed fastest.
@@ -182,7 +187,8 @@ TEST_F(VelloranRunTest, SweepGivesTheSameFilesOnOneThreadAndOnFour) {
   single.insert(single.end(), {"--index", "7", "--out", In("single")});
   ASSERT_EQ(RunProgram(single).exit, 0);
   const auto alone = Tree(folder_ / "single");
-  ASSERT_EQ(alone.size(), 3u);
+  ASSERT_EQ(alone.size(), 6u);
+  EXPECT_EQ(alone.at("run-7/pictures/tick-100.png"), files.at("run-7/pictures/tick-100.png"));
   EXPECT_EQ(alone.at("run-7/stats.csv"), files.at("run-7/stats.csv"));
   EXPECT_EQ(alone.at("run-7/world.vworld"), files.at("run-7/world.vworld"));
   // Its summary row is the whole sweep's row 7, under the same header.
