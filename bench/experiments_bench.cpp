@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench_worlds.h"
+#include "json_line.h"
 #include "platform/experiment_run.h"
 #include "platform/experiment_sweep.h"
 #include "simulation/tick.h"
@@ -121,12 +122,18 @@ int main() {
   }
   const double one = Median(ones);
   const double many = Median(manys);
-  std::printf(
-      "{\"bench\": \"sweep\", \"runs\": 16, \"ticks\": 2000, \"cores\": %d, \"sweep_jobs\": %d, "
-      "\"sweep_jobs1_s\": %.3f, \"sweep_jobsJ_s\": %.3f, \"sweep_speedup\": %.2f, "
-      "\"goal_speedup\": %.2f, \"load_average\": %.2f}\n",
-      cores, jobs, one, many, one / many, 0.6 * jobs, LoadAverage());
-  std::fflush(stdout);
+  JsonLine()
+      .Text("bench", "sweep")
+      .Whole("runs", 16)
+      .Whole("ticks", 2000)
+      .Whole("cores", cores)
+      .Whole("sweep_jobs", jobs)
+      .Fixed("sweep_jobs1_s", one, 3)
+      .Fixed("sweep_jobsJ_s", many, 3)
+      .Fixed("sweep_speedup", one / many, 2)
+      .Fixed("goal_speedup", 0.6 * jobs, 2)
+      .Fixed("load_average", LoadAverage(), 2)
+      .Print();
 
   for (const ScenarioSetup& setup : Scenarios()) {
     if (setup.Name != "2000") continue;
@@ -152,12 +159,17 @@ int main() {
     // What opening, flushing and renaming the file add once per run.
     const double fixedMs =
         Median(statsWhole) - Median(bareWhole) - (statsMs - bareMs) * setup.WindowTicks;
-    std::printf(
-        "{\"bench\": \"stats_every_1\", \"scenario\": \"%s\", \"ants\": %d, \"ticks\": %d, "
-        "\"tick_ms\": %.4f, \"tick_ms_with_stats\": %.4f, \"stats_share\": %.4f, "
-        "\"goal_share\": 0.05, \"stats_file_once_ms\": %.3f}\n",
-        setup.Name.c_str(), world.Population, setup.WindowTicks, bareMs, statsMs,
-        (statsMs - bareMs) / bareMs, fixedMs);
+    JsonLine()
+        .Text("bench", "stats_every_1")
+        .Text("scenario", setup.Name)
+        .Whole("ants", world.Population)
+        .Whole("ticks", setup.WindowTicks)
+        .Fixed("tick_ms", bareMs, 4)
+        .Fixed("tick_ms_with_stats", statsMs, 4)
+        .Fixed("stats_share", (statsMs - bareMs) / bareMs, 4)
+        .Fixed("goal_share", 0.05, 2)
+        .Fixed("stats_file_once_ms", fixedMs, 3)
+        .Print();
   }
   fs::remove_all(folder);
   return 0;

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "json_line.h"
 #include "platform/canvas_widget.h"
 #include "simulation/nests.h"
 #include "simulation/random_source.h"
@@ -139,11 +140,17 @@ int main(int argc, char** argv) {
   application.exec();
 
   std::vector<double>& waits = probe.Waits();
-  std::printf(
-      "{\"grid\":%d,\"ants_at_start\":%d,\"ants_at_end\":%d,\"speed\":%d,\"seconds\":%d,"
-      "\"probes\":%zu,\"wait_ms_median\":%.1f,\"wait_ms_p95\":%.1f,\"wait_ms_max\":%.1f,"
-      "\"tick_ms_median\":%.1f}\n",
-      kGrid, startAnts, world.Population, speed, seconds, waits.size(), Percentile(waits, 0.5),
-      Percentile(waits, 0.95), Percentile(waits, 1.0), Percentile(tickCosts, 0.5));
+  ants::bench::JsonLine()
+      .Whole("grid", kGrid)
+      .Whole("ants_at_start", startAnts)
+      .Whole("ants_at_end", world.Population)
+      .Whole("speed", speed)
+      .Whole("seconds", seconds)
+      .Whole("probes", static_cast<int64_t>(waits.size()))
+      .Fixed("wait_ms_median", Percentile(waits, 0.5), 1)
+      .Fixed("wait_ms_p95", Percentile(waits, 0.95), 1)
+      .Fixed("wait_ms_max", Percentile(waits, 1.0), 1)
+      .Fixed("tick_ms_median", Percentile(tickCosts, 0.5), 1)
+      .Print();
   return 0;
 }

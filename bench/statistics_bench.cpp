@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bench_worlds.h"
+#include "json_line.h"
 #include "simulation/random_source.h"
 #include "simulation/tick.h"
 #include "views/colony_statistics.h"
@@ -62,11 +63,15 @@ int main() {
     const Timings bare = Measure(world, nullptr);
     ColonyStatistics statistics;
     const Timings sampled = Measure(world, &statistics);
-    std::printf(
-        "{\"scenario\": \"%s\", \"ants\": %d, \"nests\": %d, \"tick_ms\": %.4f, "
-        "\"tick_ms_with_statistics\": %.4f, \"sample_us\": %.3f, \"sample_share\": %.5f}\n",
-        setup.Name.c_str(), world.Population, world.NestCount, bare.TickMs, sampled.TickMs,
-        sampled.SampleUs, sampled.SampleUs / 1000.0 / bare.TickMs);
+    JsonLine()
+        .Text("scenario", setup.Name)
+        .Whole("ants", world.Population)
+        .Whole("nests", world.NestCount)
+        .Fixed("tick_ms", bare.TickMs, 4)
+        .Fixed("tick_ms_with_statistics", sampled.TickMs, 4)
+        .Fixed("sample_us", sampled.SampleUs, 3)
+        .Fixed("sample_share", sampled.SampleUs / 1000.0 / bare.TickMs, 5)
+        .Print();
   }
   return 0;
 }

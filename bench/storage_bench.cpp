@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench_worlds.h"
+#include "json_line.h"
 #include "simulation/tick.h"
 #include "storage/world_file.h"
 
@@ -44,13 +45,6 @@ double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   const std::size_t middle = values.size() / 2;
   return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
-}
-
-std::string Fixed(double value, int decimals) {
-  char text[64];
-  const auto result =
-      std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
-  return std::string(text, result.ptr);
 }
 
 }  // namespace
@@ -115,11 +109,14 @@ int main(int argc, char** argv) {
   }
   std::filesystem::remove(path);
 
-  const std::string line =
-      "{\"scenario\":\"2048\",\"grid\":" + std::to_string(world.GridX) +
-      ",\"ants\":" + std::to_string(world.Population) + ",\"rounds\":" + std::to_string(rounds) +
-      ",\"save_ms\":" + Fixed(Median(saves), 1) + ",\"open_ms\":" + Fixed(Median(opens), 1) +
-      ",\"file_mb\":" + Fixed(static_cast<double>(bytes) / 1e6, 2) + "}\n";
-  std::fputs(line.c_str(), stdout);
+  ants::bench::JsonLine()
+      .Text("scenario", "2048")
+      .Whole("grid", world.GridX)
+      .Whole("ants", world.Population)
+      .Whole("rounds", rounds)
+      .Fixed("save_ms", Median(saves), 1)
+      .Fixed("open_ms", Median(opens), 1)
+      .Fixed("file_mb", static_cast<double>(bytes) / 1e6, 2)
+      .Print();
   return 0;
 }

@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "bench_worlds.h"
+#include "json_line.h"
 #include "platform/qt_canvas.h"
 #include "simulation/colony_upkeep.h"
 #include "simulation/food_phase.h"
@@ -83,7 +84,13 @@ double PeakResidentMegabytes() {
   std::ifstream status("/proc/self/status");
   std::string line;
   while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+    if (line.rfind("VmHWM:", 0) != 0) continue;
+    const std::size_t digits = line.find_first_of("0123456789");
+    long kilobytes = 0;
+    if (digits != std::string::npos) {
+      std::from_chars(line.data() + digits, line.data() + line.size(), kilobytes);
+    }
+    return static_cast<double>(kilobytes) / 1024.0;
   }
   return 0.0;
 }
@@ -401,23 +408,31 @@ void RunScenario(const ScenarioSetup& setup, const Options& options, int threads
   const int attacks = AttacksInOneTick(start);
   const double footprint = FootprintMegabytes(start, setup, threads);
 
-  std::printf(
-      "{\"scenario\":\"%s\",\"grid\":%d,\"ants\":%d,\"threads\":%d,\"clock\":\"%s\","
-      "\"ticks\":%d,\"sim_ms_per_tick\":%.3f,\"drawn_ms_per_tick\":%.3f,"
-      "\"paused_drawn_ms_per_tick\":%.3f,\"ns_per_ant_step\":%.1f,"
-      "\"literal_over_indexed\":%.1f,\"peak_rss_mb\":%.1f,"
-      "\"ants_min\":%d,\"ants_max\":%d,\"repeats\":%d,\"warmup_ticks\":%d,"
-      "\"pauses_at_2000\":%d,\"attacks_at_start\":%d,\"food_sources\":%d,"
-      "\"sim_wall_ms_per_tick\":%.3f,\"drawn_wall_ms_per_tick\":%.3f,"
-      "\"paused_drawn_wall_ms_per_tick\":%.3f,\"upper_state_dirty_hooks\":%d}\n",
-      setup.Name.c_str(), setup.Grid, static_cast<int>(start.State.Population), threads,
-      threads == 1 ? "thread" : "wall", setup.WindowTicks, TickFigure(simulated, threads),
-      TickFigure(drawn, threads), TickFigure(pausedDrawn, threads), Median(simulated.AntStepNs),
-      ratio, footprint, std::min(simulated.MinAnts, drawn.MinAnts),
-      std::max(simulated.MaxAnts, drawn.MaxAnts), setup.Repeats, setup.WarmupTicks,
-      simulated.Pauses + drawn.Pauses, attacks, static_cast<int>(start.State.FoodCount),
-      Median(simulated.TickWallMs), Median(drawn.TickWallMs), Median(pausedDrawn.TickWallMs),
-      std::max(drawn.DirtyHooks, pausedDrawn.DirtyHooks));
+  JsonLine()
+      .Text("scenario", setup.Name)
+      .Whole("grid", setup.Grid)
+      .Whole("ants", start.State.Population)
+      .Whole("threads", threads)
+      .Text("clock", threads == 1 ? "thread" : "wall")
+      .Whole("ticks", setup.WindowTicks)
+      .Fixed("sim_ms_per_tick", TickFigure(simulated, threads), 3)
+      .Fixed("drawn_ms_per_tick", TickFigure(drawn, threads), 3)
+      .Fixed("paused_drawn_ms_per_tick", TickFigure(pausedDrawn, threads), 3)
+      .Fixed("ns_per_ant_step", Median(simulated.AntStepNs), 1)
+      .Fixed("literal_over_indexed", ratio, 1)
+      .Fixed("peak_rss_mb", footprint, 1)
+      .Whole("ants_min", std::min(simulated.MinAnts, drawn.MinAnts))
+      .Whole("ants_max", std::max(simulated.MaxAnts, drawn.MaxAnts))
+      .Whole("repeats", setup.Repeats)
+      .Whole("warmup_ticks", setup.WarmupTicks)
+      .Whole("pauses_at_2000", simulated.Pauses + drawn.Pauses)
+      .Whole("attacks_at_start", attacks)
+      .Whole("food_sources", start.State.FoodCount)
+      .Fixed("sim_wall_ms_per_tick", Median(simulated.TickWallMs), 3)
+      .Fixed("drawn_wall_ms_per_tick", Median(drawn.TickWallMs), 3)
+      .Fixed("paused_drawn_wall_ms_per_tick", Median(pausedDrawn.TickWallMs), 3)
+      .Whole("upper_state_dirty_hooks", std::max(drawn.DirtyHooks, pausedDrawn.DirtyHooks))
+      .Print();
 }
 
 // A new world on the largest grid the New command accepts, 2048 x 2048.
@@ -434,10 +449,13 @@ void RunCreate() {
     times.push_back(ThreadMilliseconds() - begin);
     if (!result.Created) std::fprintf(stderr, "the 2048 x 2048 world was refused\n");
   }
-  std::printf(
-      "{\"scenario\":\"create\",\"grid\":2048,\"threads\":1,\"create_ms\":%.1f,"
-      "\"peak_rss_mb\":%.1f}\n",
-      Median(times), PeakResidentMegabytes());
+  JsonLine()
+      .Text("scenario", "create")
+      .Whole("grid", 2048)
+      .Whole("threads", 1)
+      .Fixed("create_ms", Median(times), 1)
+      .Fixed("peak_rss_mb", PeakResidentMegabytes(), 1)
+      .Print();
 }
 
 int RunInChild(const std::string& name, const Options& options, int threads, int argc,
