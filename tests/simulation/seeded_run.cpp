@@ -4,11 +4,13 @@
 // and cos over two million turn angles, which tells whether the library's code
 // depends on the processor features the environment leaves it.
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "simulation/nests.h"
 #include "simulation/random_source.h"
@@ -40,7 +42,12 @@ int LibraryDigest() {
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--library") == 0) return LibraryDigest();
-  const int ticks = argc > 1 ? std::atoi(argv[1]) : 300;
+  int ticks = 300;
+  if (argc > 1) {
+    const std::string_view text(argv[1]);
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), ticks);
+    if (error != std::errc() || end != text.data() + text.size() || ticks < 0) return 2;
+  }
 
   ants::World world;
   ants::LoadStartupState(world);

@@ -1,6 +1,6 @@
 #include "world_snapshot.h"
 
-#include <cstdio>
+#include <charconv>
 
 namespace ants::testing {
 
@@ -9,12 +9,14 @@ namespace {
 class Writer {
  public:
   Writer& Field(const char* name, double value) {
+    // The shortest text that reads back as the same double: two values print alike
+    // only when they hold the same number.
     char digits[40];
-    std::snprintf(digits, sizeof digits, "%.17g", value);
+    const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, value);
     text_ += ' ';
     text_ += name;
     text_ += '=';
-    text_ += digits;
+    text_.append(digits, written.ptr);
     return *this;
   }
   Writer& Field(const char* name, const std::string& value) {

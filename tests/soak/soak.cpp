@@ -8,9 +8,9 @@
 //   ants_soak [--ticks N] [--check-every K] [--seed S]
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -33,9 +33,23 @@ long StatusKilobytes(const char* field) {
   std::string line;
   const std::string prefix = std::string(field) + ":";
   while (std::getline(status, line)) {
-    if (line.compare(0, prefix.size(), prefix) == 0) return std::atol(line.c_str() + prefix.size());
+    if (line.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::size_t digits = line.find_first_of("0123456789", prefix.size());
+    long kilobytes = -1;
+    if (digits != std::string::npos) {
+      std::from_chars(line.data() + digits, line.data() + line.size(), kilobytes);
+    }
+    return kilobytes;
   }
   return -1;
+}
+
+// The whole of `text` as a number, or false.
+template <typename Number>
+bool ReadWhole(const char* text, Number& value) {
+  const char* end = text + std::strlen(text);
+  const auto [stop, error] = std::from_chars(text, end, value);
+  return error == std::errc() && stop == end && stop != text;
 }
 
 // The population message of the window, headless: count it and pause as
@@ -59,15 +73,15 @@ bool Parse(int argc, char** argv, Arguments& arguments) {
   for (int index = 1; index + 1 < argc; index += 2) {
     const char* name = argv[index];
     const char* value = argv[index + 1];
+    bool read = false;
     if (std::strcmp(name, "--ticks") == 0) {
-      arguments.Ticks = std::atol(value);
+      read = ReadWhole(value, arguments.Ticks);
     } else if (std::strcmp(name, "--check-every") == 0) {
-      arguments.CheckEvery = std::atol(value);
+      read = ReadWhole(value, arguments.CheckEvery);
     } else if (std::strcmp(name, "--seed") == 0) {
-      arguments.Seed = std::strtoull(value, nullptr, 10);
-    } else {
-      return false;
+      read = ReadWhole(value, arguments.Seed);
     }
+    if (!read) return false;
   }
   return argc % 2 == 1 && arguments.Ticks > 0 && arguments.CheckEvery > 0;
 }
