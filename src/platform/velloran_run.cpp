@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QtGlobal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -22,6 +23,19 @@ class StandardConsole final : public ants::experiments::Console {
   bool ErrIsTerminal() const override { return ::isatty(STDERR_FILENO) == 1; }
 };
 
+QtMessageHandler previousHandler = nullptr;
+
+void DropRuntimeFolderNote(QtMsgType type, const QMessageLogContext& context,
+                           const QString& message) {
+  if (message.startsWith(QStringLiteral("QStandardPaths: XDG_RUNTIME_DIR not set"))) return;
+  if (previousHandler != nullptr) {
+    previousHandler(type, context, message);
+    return;
+  }
+  const QByteArray text = qFormatLogMessage(type, context, message).toLocal8Bit() + '\n';
+  std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stderr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -32,6 +46,9 @@ int main(int argc, char** argv) {
   std::unique_ptr<QCoreApplication> application;
   if (pictures) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Cluster nodes and batch jobs seldom have a session's runtime folder; Qt's note
+    // that it falls back to another would open every job's log for nothing.
+    previousHandler = qInstallMessageHandler(DropRuntimeFolderNote);
     application = std::make_unique<QGuiApplication>(argc, argv);
   } else {
     application = std::make_unique<QCoreApplication>(argc, argv);
