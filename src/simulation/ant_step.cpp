@@ -63,15 +63,20 @@ void HomeRule(World& world, RandomSource& random, int nestIndex, int antIndex, C
 
 }  // namespace
 
-bool StepAllowed(const World& world, int nestIndex, int antIndex, CellNumber current,
-                 CellNumber target) {
+double CrowdingLimit(const World& world, const Nest& nest) {
+  const double side = world.RefZoomX * world.CellSize;
+  return side * side / nest.AntArea / 2.0;
+}
+
+namespace {
+
+bool StepAllowedWithin(const World& world, int nestIndex, int antIndex, CellNumber current,
+                       CellNumber target, double crowdingLimit) {
   const TerrainGrid& grid = world.Grid;
   const Nest& nest = world.Nests[nestIndex];
   const Ant& ant = nest.Ants[antIndex];
   if (!grid.IsInterior(target.Column, target.Row)) return false;
   const TerrainCell& to = grid(target.Column, target.Row);
-  const double side = world.RefZoomX * world.CellSize;
-  const double crowdingLimit = side * side / nest.AntArea / 2.0;
   if (!(to.AntCount <= crowdingLimit)) return false;
   if (IsBrick(world, target)) return false;
   if (target.Column != current.Column && target.Row != current.Row) return false;
@@ -112,7 +117,20 @@ bool StepAllowed(const World& world, int nestIndex, int antIndex, CellNumber cur
   return upFromTheWeakestFoodTrace;
 }
 
+}  // namespace
+
+bool StepAllowed(const World& world, int nestIndex, int antIndex, CellNumber current,
+                 CellNumber target) {
+  return StepAllowedWithin(world, nestIndex, antIndex, current, target,
+                           CrowdingLimit(world, world.Nests[nestIndex]));
+}
+
 void AntStep(World& world, RandomSource& random, int nestIndex, int antIndex) {
+  AntStep(world, random, nestIndex, antIndex, CrowdingLimit(world, world.Nests[nestIndex]));
+}
+
+void AntStep(World& world, RandomSource& random, int nestIndex, int antIndex,
+             double crowdingLimit) {
   Nest& nest = world.Nests[nestIndex];
   Ant& ant = nest.Ants[antIndex];
   const bool queen = antIndex == 0;
@@ -167,7 +185,7 @@ void AntStep(World& world, RandomSource& random, int nestIndex, int antIndex) {
 
   CellNumber ended = current;
   const CellNumber target = CellOfWorldPoint(world, ant.HeadX + dx, ant.HeadY + dy);
-  if (StepAllowed(world, nestIndex, antIndex, current, target)) {
+  if (StepAllowedWithin(world, nestIndex, antIndex, current, target, crowdingLimit)) {
     ant.TailX += dx;
     ant.TailY += dy;
     ant.HeadX += dx;

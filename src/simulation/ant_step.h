@@ -13,6 +13,13 @@ namespace ants {
 // size; a code mix re-seeds and draws 16 more.
 void AntStep(World& world, RandomSource& random, int nest, int ant);
 
+// The most ants a cell may hold for the nest's workers to step into it. It depends
+// on the scale and the nest only, so the ant loop takes it once per nest.
+double CrowdingLimit(const World& world, const Nest& nest);
+
+// AntStep with the nest's CrowdingLimit already taken.
+void AntStep(World& world, RandomSource& random, int nest, int ant, double crowdingLimit);
+
 // The move rule: may the worker step from its current cell `current` (interior)
 // into `target`? A target outside the interior counts as a wall.
 bool StepAllowed(const World& world, int nest, int ant, CellNumber current, CellNumber target);

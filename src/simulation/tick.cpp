@@ -22,6 +22,8 @@ int AntLoop(World& world, RandomSource& random, TickDrawing* drawing) {
   const int nestCount = world.NestCount;
   for (int k = 0; k < nestCount; ++k) {
     const int antCount = world.Nests[k].AntCount;
+    // Nothing in the loop changes the scale or a nest's ant area.
+    const double crowdingLimit = CrowdingLimit(world, world.Nests[k]);
     for (int i = 0; i < antCount; ++i) {
       if (drawing != nullptr) {
         drawing->DrawAnt(world, k, i);
@@ -32,7 +34,7 @@ int AntLoop(World& world, RandomSource& random, TickDrawing* drawing) {
       // An attacked ant shows red until it has been drawn once.
       if (world.ShowAnts != 0) ant.Colour = nest.Colour;
       if (ant.Vitality > 0.0 && world.Running) {
-        AntStep(world, random, k, i);
+        AntStep(world, random, k, i, crowdingLimit);
         ++stepped;
       }
     }
