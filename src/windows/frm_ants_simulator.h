@@ -118,7 +118,7 @@ class frmAntsSimulator : public QMainWindow {
   void LoadDefaults();
   void Form_Resize();
 
-  // What the world files build on (world_document.h).
+  // What the world files build on (world_files.h).
   // The File menu and its Exit item, before which the file commands go.
   QMenu* FileMenu() const { return mnuFile_; }
   QAction* FileExitItem() const { return mnuFileExit_; }
@@ -127,6 +127,9 @@ class frmAntsSimulator : public QMainWindow {
   // zoom, centre and toggles, the statistics start again and the timer runs, the world
   // running or paused as it was saved.
   void OpenWorld(World&& opened);
+  // Inside a tick, as while the population notice's message box is open: no world may
+  // be replaced then.
+  bool InTick() const { return runControl_->InTick(); }
   // Holds the timer while a dialog is open (true) and lets it run again as it did
   // before (false). Holds nest; only the outermost release restarts the timer.
   void HoldTimer(bool held);
@@ -139,8 +142,9 @@ class frmAntsSimulator : public QMainWindow {
  signals:
   // New made a world, or OpenWorld replaced it.
   void WorldReplaced();
-  // The world changed in a way its file would keep: a tick moved it, a tool acted on
-  // it, the Options dialog closed. Changes of the view alone do not count.
+  // The world changed in a way its file would keep: a tick moved it (a paused one
+  // too: food grows and traces fade), a tool acted on it, the Options dialog closed.
+  // Changes of the view alone do not count.
   void WorldChanged();
 
  protected:

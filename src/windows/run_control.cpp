@@ -51,8 +51,9 @@ void RunControl::Tick() {
   const TickHooks hooks{drawing_, hold_, &notice_};
   RunTimerTicks(hooks);
   inTick_ = false;
-  // A paused world changes only under a held tool.
-  view_.TickShown(world_.Running || stepRequested_ || world_.MouseHeld);
+  // Every tick on a world changes it, a paused one too: its food grows and its
+  // traces fade.
+  view_.TickShown(world_.TimerEnabled);
   // A tick that took the whole period leaves the timer due at once, and the next tick
   // could start before the input that came meanwhile is served. The short gap lets
   // the event loop take that input first, so it never waits more than one tick.

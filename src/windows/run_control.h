@@ -29,7 +29,7 @@ class RunControlView {
  public:
   virtual ~RunControlView() = default;
   // After every run of the timer's handler: show what the tick drew. `changed` when
-  // the world may have changed (it ran, stepped, or a tool was held).
+  // the world changed: after every tick on a world, paused or not.
   virtual void TickShown(bool changed) = 0;
   // The population arrived at its limit. The timer is stopped meanwhile, so a modal
   // box shown here runs no tick; it starts again afterwards unless the program exits.
@@ -61,6 +61,8 @@ class RunControl final : public QObject {
   void Start();
   void Resume();
   bool TimerRunning() const { return timer_.isActive(); }
+  // Inside the timer's handler, as in the population notice's message box.
+  bool InTick() const { return inTick_; }
   // Holds nest: the timer stops at the first hold and starts again at the last
   // release if it ran before.
   void Hold(bool held);

@@ -25,6 +25,7 @@ namespace {
 
 const char* const kRecentFilesKey = "RecentWorldFiles";
 const char* const kUntitled = "Untitled";
+constexpr int kRetryWhileInTickMs = 100;
 
 QString FileFilter() {
   return QString("Velloran worlds (*%1);;All files (*)")
@@ -155,6 +156,12 @@ bool WorldFiles::Open() {
 }
 
 bool WorldFiles::OpenFile(const QString& path) {
+  // A file dropped while a tick shows its message box waits until the tick is over:
+  // the tick goes on with the world it began with.
+  if (window_.InTick()) {
+    QTimer::singleShot(kRetryWhileInTickMs, this, [this, path] { OpenFile(path); });
+    return false;
+  }
   // Nothing ticks while the file is read or its refusal is shown.
   window_.HoldTimer(true);
   storage::WorldDocument document;

@@ -42,7 +42,8 @@ class WorldFiles final : public QObject {
   void SetFileChooser(FileChooser chooser);
 
   // The commands; each says whether the world was opened or saved. Refusals and
-  // failures are shown in a message naming the file and what is wrong.
+  // failures are shown in a message naming the file and what is wrong. A file asked
+  // for inside a tick (from a message box's event loop) opens once the tick is over.
   bool Open();
   bool OpenFile(const QString& path);
   bool Save();

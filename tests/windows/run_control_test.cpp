@@ -64,12 +64,12 @@ TEST(RunControl, ATimerTickRunsAsManyTicksAsTheSpeedAsks) {
 TEST(RunControl, AStepRunsOneTickOnlyWhilePaused) {
   RunBench bench;
   bench.control.SetSpeed(8);
-  bench.control.Tick();  // paused: drawn, not run
+  bench.control.Tick();  // paused: drawn, not run, yet its food and traces move on
   EXPECT_EQ(bench.observer.runningTicks, 0);
   bench.control.Step();
   EXPECT_EQ(bench.observer.runningTicks, 1);
   EXPECT_FALSE(bench.world.Running);
-  EXPECT_EQ(bench.view.shown, (std::vector<bool>{false, true}));
+  EXPECT_EQ(bench.view.shown, (std::vector<bool>{true, true}));
 
   bench.world.Running = true;
   bench.control.Step();  // running: no step
@@ -78,6 +78,8 @@ TEST(RunControl, AStepRunsOneTickOnlyWhilePaused) {
   bench.control.Step();  // before the first world: no step
   EXPECT_EQ(bench.observer.runningTicks, 1);
   EXPECT_EQ(bench.view.shown.size(), 2u);
+  bench.control.Tick();  // before the first world nothing changes
+  EXPECT_EQ(bench.view.shown, (std::vector<bool>{true, true, false}));
 }
 
 TEST(RunControl, HoldsNestAndOnlyTheLastReleaseRestartsTheTimer) {

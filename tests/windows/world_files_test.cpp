@@ -159,12 +159,13 @@ TEST_F(WorldFilesTest, TheCaptionMarksChangesUntilTheyAreSaved) {
   EXPECT_FALSE(Item("mnuFileSave")->isEnabled());  // nothing to save yet
   window->mnuFileNew_Click();
   EXPECT_TRUE(Item("mnuFileSave")->isEnabled());
-  RunTicks(3);  // paused: nothing changes
   EXPECT_EQ(Caption(), "Untitled - Velloran Simulator");
+  // A paused world changes too: its food grows and its traces fade.
+  RunTicks(1);
+  EXPECT_EQ(Caption(), "Untitled* - Velloran Simulator");
 
   window->btnStop_Click();
   RunTicks(1);
-  EXPECT_EQ(Caption(), "Untitled* - Velloran Simulator");
   // Save without a file asks for one; after that it asks no more.
   chosen = Path("run.vworld");
   Item("mnuFileSave")->trigger();
@@ -314,6 +315,43 @@ TEST_F(WorldFilesTest, AFileDroppedOnTheWindowOpens) {
   refused.setAccepted(false);
   QApplication::sendEvent(window.get(), &refused);
   EXPECT_FALSE(refused.isAccepted());
+}
+
+TEST_F(WorldFilesTest, AFileAskedForInsideATickOpensOnceTheTickIsOver) {
+  BuildMaze();
+  ASSERT_TRUE(files->SaveFile(Path("later.vworld")));
+  const World saved = window->CurrentWorld();
+
+  // A world that reaches the population limit in its next tick: its message box runs
+  // an event loop inside the tick, where a dropped file could arrive.
+  window->mnuFileNew_Click();
+  World& crowded = window->CurrentWorld();
+  crowded.Settings.AntsPerNest = static_cast<int16_t>(kPopulationPause - crowded.Population);
+  const int16_t mouseColumn = crowded.CurCellX;
+  const int16_t mouseRow = crowded.CurCellY;
+  crowded.CurCellX = 3;
+  crowded.CurCellY = 3;
+  ASSERT_EQ(AddNest(crowded, random), NestFounding::Founded);
+  crowded.CurCellX = mouseColumn;
+  crowded.CurCellY = mouseRow;
+  window->btnStop_Click();  // Play
+  bool openedInTheBox = true;
+  window->SetMessageBox([&](const QString& text) {
+    messages.push_back(text.toStdString());
+    files->OpenFile(Path("later.vworld"));
+    openedInTheBox = files->FilePath() == Path("later.vworld");
+  });
+  window->Timer1_Timer();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_FALSE(openedInTheBox);
+  EXPECT_FALSE(window->CurrentWorld().Running) << "the limit's pause";
+
+  World reopened;
+  QObject::connect(window.get(), &frmAntsSimulator::WorldReplaced,
+                   [&] { reopened = window->CurrentWorld(); });
+  QTest::qWait(300);
+  EXPECT_EQ(files->FilePath(), Path("later.vworld"));
+  EXPECT_EQ(testing::FirstDifference(saved, reopened), "");
 }
 
 }  // namespace
