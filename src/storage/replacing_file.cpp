@@ -20,7 +20,19 @@ std::string ErrorText(int error) {
   return std::generic_category().message(error);
 }
 
+// The folder part of a path, for flushing the rename to disk; "." for a bare name.
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
 }  // namespace
+
+std::string ReplacingFile::Refusal(const std::string& reason) const {
+  return lead_ + " " + Quoted(path_) + ": " + reason;
+}
 
 ReplacingFile::~ReplacingFile() {
   Discard();
@@ -40,13 +52,13 @@ std::string ReplacingFile::Open(const std::string& path) {
   struct stat existing {};
   mode_t mode = 0666;
   if (::stat(path.c_str(), &existing) == 0) {
-    if (S_ISDIR(existing.st_mode)) return "Cannot write " + Quoted(path) + ": it is a folder";
+    if (S_ISDIR(existing.st_mode)) return Refusal("it is a folder");
     mode = existing.st_mode & 07777;
   }
   static std::atomic<unsigned> counter{0};
   temporary_ = path + ".writing-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
   descriptor_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-  if (descriptor_ < 0) return "Cannot write " + Quoted(path) + ": " + ErrorText(errno);
+  if (descriptor_ < 0) return Refusal(ErrorText(errno));
   return {};
 }
 
@@ -68,7 +80,7 @@ bool ReplacingFile::Write(std::string_view bytes) {
 }
 
 std::string ReplacingFile::Commit() {
-  if (descriptor_ < 0) return "Cannot write " + Quoted(path_) + ": it was not opened";
+  if (descriptor_ < 0) return Refusal("it was not opened");
   int error = error_;
   if (error == 0 && ::fsync(descriptor_) != 0) error = errno;
   if (::close(descriptor_) != 0 && error == 0) error = errno;
@@ -76,7 +88,13 @@ std::string ReplacingFile::Commit() {
   if (error == 0 && ::rename(temporary_.c_str(), path_.c_str()) != 0) error = errno;
   if (error != 0) {
     ::unlink(temporary_.c_str());
-    return "Cannot write " + Quoted(path_) + ": " + ErrorText(error);
+    return Refusal(ErrorText(error));
+  }
+  // A folder that cannot be flushed still holds the complete file.
+  const int folder = ::open(FolderOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder >= 0) {
+    ::fsync(folder);
+    ::close(folder);
   }
   return {};
 }

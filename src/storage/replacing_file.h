@@ -2,17 +2,19 @@
 // An output file that appears only when complete: written under a temporary name
 // in the target's folder, flushed and renamed over the target by Commit. Dropped
 // before Commit (a failed run, a full disk), it removes its temporary file and the
-// target stays as it was, or absent.
+// target stays as it was, or absent. An existing target keeps its permissions.
 
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace ants::storage {
 
 class ReplacingFile {
  public:
-  ReplacingFile() = default;
+  // `lead` starts every message: "Cannot write \"out.csv\": No space left on device".
+  explicit ReplacingFile(std::string lead = "Cannot write") : lead_(std::move(lead)) {}
   ~ReplacingFile();
   ReplacingFile(const ReplacingFile&) = delete;
   ReplacingFile& operator=(const ReplacingFile&) = delete;
@@ -22,13 +24,16 @@ class ReplacingFile {
   std::string Open(const std::string& path);
   // Appends bytes; false (with the reason kept for Commit) when writing fails.
   bool Write(std::string_view bytes);
-  // Flushes, closes and renames over the target. Returns an empty text on success.
+  // Flushes, closes and renames over the target, then flushes the folder so that the
+  // rename reaches the disk too. Returns an empty text on success.
   std::string Commit();
   bool IsOpen() const { return descriptor_ >= 0; }
 
  private:
   void Discard();
+  std::string Refusal(const std::string& reason) const;
 
+  std::string lead_;
   std::string path_;
   std::string temporary_;
   int descriptor_ = -1;
