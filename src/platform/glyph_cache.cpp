@@ -124,11 +124,12 @@ const GlyphStamp& GlyphCache::StampOf(char character, uint8_t quarter, PackedCol
     stamp.Top = firstRow - (margin + ascent);
     stamp.Width = lastColumn - firstColumn + 1;
     stamp.Height = lastRow - firstRow + 1;
-    stamp.Pixels.resize(static_cast<std::size_t>(stamp.Width) * stamp.Height);
+    stamp.Stride = (stamp.Width + 3) / 4 * 4;
+    stamp.Pixels.assign(static_cast<std::size_t>(stamp.Stride) * stamp.Height, 0u);
     for (int row = 0; row < stamp.Height; ++row) {
       const auto* line = reinterpret_cast<const uint32_t*>(image.constScanLine(firstRow + row));
       std::copy(line + firstColumn, line + lastColumn + 1,
-                stamp.Pixels.begin() + static_cast<std::ptrdiff_t>(row) * stamp.Width);
+                stamp.Pixels.begin() + static_cast<std::ptrdiff_t>(row) * stamp.Stride);
     }
     // No ink is nothing at all, so that blending it leaves the background as it is.
     for (uint32_t& pixel : stamp.Pixels) {

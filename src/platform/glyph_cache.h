@@ -35,7 +35,10 @@ struct GlyphStamp {
   int Top = 0;
   int Width = 0;
   int Height = 0;
-  std::vector<uint32_t> Pixels;  // premultiplied ARGB, Width x Height
+  // Pixels from one row to the next: the width rounded up to four, the rest no ink,
+  // so that rows blend four pixels at a time to their end.
+  int Stride = 0;
+  std::vector<uint32_t> Pixels;  // premultiplied ARGB, Stride x Height
 };
 
 // Where the glyphs of a label lie from its start, in 1/64 pixel, as QPainter's text

@@ -394,11 +394,11 @@ void QtCanvas::BlendStamp(const GlyphStamp& stamp, int64_t originX, int64_t orig
   const int64_t firstRow = std::max<int64_t>(0, -originY);
   const int64_t lastRow = std::min<int64_t>(stamp.Height, height_ - originY);
   const int64_t firstColumn = std::max<int64_t>(0, -originX);
-  const int64_t lastColumn = std::min<int64_t>(stamp.Width, width_ - originX);
+  const int64_t lastColumn = std::min<int64_t>(stamp.Stride, width_ - originX);
   if (firstColumn >= lastColumn) return;
   const auto count = static_cast<std::size_t>(lastColumn - firstColumn);
   for (int64_t row = firstRow; row < lastRow; ++row) {
-    const uint32_t* source = stamp.Pixels.data() + row * stamp.Width + firstColumn;
+    const uint32_t* source = stamp.Pixels.data() + row * stamp.Stride + firstColumn;
     BlendRow(source, pixels_ + (originY + row) * stride_ + originX + firstColumn, count);
   }
 }
@@ -409,7 +409,7 @@ void QtCanvas::BlendStampPixelByPixel(const GlyphStamp& stamp, int64_t originX, 
   const int64_t firstColumn = std::max<int64_t>(0, -originX);
   const int64_t lastColumn = std::min<int64_t>(stamp.Width, width_ - originX);
   for (int64_t row = firstRow; row < lastRow; ++row) {
-    const uint32_t* source = stamp.Pixels.data() + row * stamp.Width;
+    const uint32_t* source = stamp.Pixels.data() + row * stamp.Stride;
     uint32_t* target = pixels_ + (originY + row) * stride_ + originX;
     for (int64_t column = firstColumn; column < lastColumn; ++column) {
       const uint32_t ink = source[column];

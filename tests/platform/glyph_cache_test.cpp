@@ -25,7 +25,8 @@ TEST(GlyphCache, KeepsEachStampAndLayoutOnceUntilItsLimit) {
   const int ascent = QFontMetrics(font).ascent();
   const GlyphStamp& first = cache.StampOf('7', 0, PackColour(0, 0, 0), font, ascent);
   EXPECT_GT(first.Width, 0);
-  EXPECT_EQ(first.Pixels.size(), static_cast<std::size_t>(first.Width) * first.Height);
+  EXPECT_GE(first.Stride, first.Width);
+  EXPECT_EQ(first.Pixels.size(), static_cast<std::size_t>(first.Stride) * first.Height);
   // The same key again is the same stamp; a blank draws nothing.
   EXPECT_EQ(&cache.StampOf('7', 0, PackColour(0, 0, 0), font, ascent), &first);
   EXPECT_TRUE(cache.StampOf(' ', 0, PackColour(0, 0, 0), font, ascent).Pixels.empty());
