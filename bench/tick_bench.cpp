@@ -10,7 +10,7 @@
 //
 //   velloran-bench [--scenario NAME]... [--threads N]... [--skip-drawn] [--skip-literal]
 //   NAME: default, 2000, 32767, 2048, create (all five when none is given).
-//   N: the tick's threads, one line per count (1 when none is given); a machine with
+//   N: the tick's threads, one line per count (1 and 4 when none is given); a machine with
 //   fewer processors runs with all it has, and the `threads` field says so. The skip
 //   options leave a part out, to profile the others alone.
 
@@ -522,7 +522,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (names.empty()) names = {"default", "2000", "32767", "2048", "create"};
-  if (threadCounts.empty()) threadCounts = {1};
+  if (threadCounts.empty()) threadCounts = {1, 4};
   int failures = 0;
   for (const std::string& name : names) {
     for (const int requested : threadCounts) {
