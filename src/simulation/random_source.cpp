@@ -6,52 +6,48 @@ namespace ants {
 
 namespace {
 
-constexpr uint64_t kGolden = 0x9E3779B97F4A7C15ull;
-
-uint64_t SplitMix(uint64_t& state) {
-  uint64_t z = (state += kGolden);
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-  return z ^ (z >> 31);
-}
-
-// 53 random bits as a double in [0, 1).
-double UnitInterval(uint64_t bits) {
-  return static_cast<double>(bits >> 11) * 0x1.0p-53;
+// The steady clock's nanoseconds mixed with a count of re-seeds, so that two
+// re-seeds never give the same state, even within one clock reading.
+uint64_t ClockState(uint64_t& reseeds) {
+  const auto now = std::chrono::steady_clock::now().time_since_epoch();
+  const auto nanoseconds =
+      static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+  ++reseeds;
+  return nanoseconds ^ (reseeds * 0x9E3779B97F4A7C15ull);
 }
 
 }  // namespace
 
-ClockRandomSource::ClockRandomSource() {
+ClockRandomSource::ClockRandomSource() : RandomSource(0) {
   Reseed();
 }
 
 void ClockRandomSource::Reseed() {
-  const auto now = std::chrono::steady_clock::now().time_since_epoch();
-  const auto nanoseconds =
-      static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
-  ++reseeds_;
-  state_ = nanoseconds ^ (reseeds_ * kGolden);
+  mixState_ = ClockState(reseeds_);
 }
 
-double ClockRandomSource::Next() {
-  return UnitInterval(SplitMix(state_));
+RunRandomSource::RunRandomSource() : RandomSource(0) {
+  ReseedFromClock();
 }
 
-double SeededRandomSource::Next() {
-  return UnitInterval(SplitMix(state_));
+void RunRandomSource::ReseedFromClock() {
+  mixState_ = ClockState(reseeds_);
 }
 
 void RunRandomSource::UseSeed(std::optional<uint64_t> seed) {
   seeded_ = seed.has_value();
   seed_ = seed.value_or(0);
-  sequence_.SetState(seed_);
+  if (seeded_) {
+    mixState_ = seed_;
+  } else {
+    ReseedFromClock();
+  }
 }
 
 void RunRandomSource::Continue(uint64_t seed, uint64_t state) {
   seeded_ = true;
   seed_ = seed;
-  sequence_.SetState(state);
+  mixState_ = state;
 }
 
 std::optional<uint64_t> RunRandomSource::Seed() const {
@@ -60,11 +56,7 @@ std::optional<uint64_t> RunRandomSource::Seed() const {
 }
 
 void RunRandomSource::Reseed() {
-  if (!seeded_) clock_.Reseed();
-}
-
-double RunRandomSource::Next() {
-  return seeded_ ? sequence_.Next() : clock_.Next();
+  if (!seeded_) ReseedFromClock();
 }
 
 }  // namespace ants

@@ -13,8 +13,34 @@ class RandomSource {
   // Called where the program re-seeds from the time of day: at every tick, at world
   // creation, when a nest draws its code and at every odour-code mix.
   virtual void Reseed() = 0;
-  // A uniform draw in [0, 1).
-  virtual double Next() = 0;
+  // A uniform draw in [0, 1). The program's own sources are splitmix64 sequences
+  // and draw here inline: an ant's step takes several draws, and a virtual call for
+  // each cost more than the draw.
+  double Next() { return splitMix_ ? UnitInterval(SplitMix(mixState_)) : Draw(); }
+
+ protected:
+  // A source that draws its own way (a scripted one in the tests).
+  RandomSource() = default;
+  // A splitmix64 sequence over `state`.
+  explicit RandomSource(uint64_t state) : mixState_(state), splitMix_(true) {}
+
+  // The draw of a source that is not a splitmix64 sequence.
+  virtual double Draw() { return 0.0; }
+
+  // The state word of a splitmix64 source: each draw adds 0x9E3779B97F4A7C15 to it,
+  // mixes it and takes the top 53 bits as a double in [0, 1).
+  uint64_t mixState_ = 0;
+
+ private:
+  static uint64_t SplitMix(uint64_t& state) {
+    uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+  static double UnitInterval(uint64_t bits) { return static_cast<double>(bits >> 11) * 0x1.0p-53; }
+
+  bool splitMix_ = false;
 };
 
 // The production source: a splitmix64 generator re-seeded from the steady clock's
@@ -24,10 +50,8 @@ class ClockRandomSource final : public RandomSource {
  public:
   ClockRandomSource();
   void Reseed() override;
-  double Next() override;
 
  private:
-  uint64_t state_ = 0;
   uint64_t reseeds_ = 0;
 };
 
@@ -37,15 +61,11 @@ class ClockRandomSource final : public RandomSource {
 // always takes the same draws, and the state alone continues a sequence.
 class SeededRandomSource final : public RandomSource {
  public:
-  explicit SeededRandomSource(uint64_t seed) : state_(seed) {}
+  explicit SeededRandomSource(uint64_t seed) : RandomSource(seed) {}
   void Reseed() override {}
-  double Next() override;
 
-  uint64_t State() const { return state_; }
-  void SetState(uint64_t state) { state_ = state; }
-
- private:
-  uint64_t state_;
+  uint64_t State() const { return mixState_; }
+  void SetState(uint64_t state) { mixState_ = state; }
 };
 
 // The simulation's source in the programs: the clock by default, or a seeded
@@ -53,7 +73,7 @@ class SeededRandomSource final : public RandomSource {
 class RunRandomSource final : public RandomSource {
  public:
   // Starts on the clock.
-  RunRandomSource() = default;
+  RunRandomSource();
 
   // A seed starts its sequence from the beginning; nothing goes back to the clock.
   void UseSeed(std::optional<uint64_t> seed);
@@ -64,14 +84,15 @@ class RunRandomSource final : public RandomSource {
   // The seed in use; nothing on the clock.
   std::optional<uint64_t> Seed() const;
   // The seeded sequence's state (its seed before the first draw); 0 on the clock.
-  uint64_t State() const { return seeded_ ? sequence_.State() : 0; }
+  uint64_t State() const { return seeded_ ? mixState_ : 0; }
 
   void Reseed() override;
-  double Next() override;
 
  private:
-  ClockRandomSource clock_;
-  SeededRandomSource sequence_{0};
+  // On the clock, the state word is re-seeded as ClockRandomSource re-seeds it.
+  void ReseedFromClock();
+
+  uint64_t reseeds_ = 0;
   uint64_t seed_ = 0;
   bool seeded_ = false;
 };

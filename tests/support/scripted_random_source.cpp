@@ -4,7 +4,7 @@
 
 namespace ants::testing {
 
-double ScriptedRandomSource::Next() {
+double ScriptedRandomSource::Draw() {
   if (next_ >= draws_.size()) {
     ADD_FAILURE() << "more random draws taken than scripted (" << draws_.size() << ")";
     return 0.0;

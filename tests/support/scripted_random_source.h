@@ -15,11 +15,13 @@ class ScriptedRandomSource final : public ants::RandomSource {
 
   void Add(std::vector<double> draws) { draws_.insert(draws_.end(), draws.begin(), draws.end()); }
   void Reseed() override { ++reseeds_; }
-  double Next() override;
 
   std::size_t Taken() const { return next_; }
   std::size_t Left() const { return draws_.size() - next_; }
   int Reseeds() const { return reseeds_; }
+
+ protected:
+  double Draw() override;
 
  private:
   std::vector<double> draws_;
