@@ -124,6 +124,7 @@ void TerrainPainter::FinishKept() {
   keptNests_.clear();
   keptFood_.clear();
   keptAnts_.clear();
+  keptAntNests_.clear();
 }
 
 // On a drawing thread: the kept marks of one stage on its canvases, in the tick's
@@ -138,7 +139,12 @@ void TerrainPainter::DrawKept(int stage, bool terrain, bool minimap) {
     for (const BrickMark& mark : keptBricks_) BrickOnTerrain(facts, mark);
     for (const SpotMark& mark : keptNests_) NestOnTerrain(facts, mark);
     for (const SpotMark& mark : keptFood_) FoodOnTerrain(facts, mark);
-    for (const AntMark& mark : keptAnts_) AntOnTerrain(facts, mark);
+    for (const KeptNest& nest : keptAntNests_) {
+      for (std::size_t index = nest.Begin; index < nest.End; ++index) {
+        const bool queen = nest.FirstAnt + (index - nest.Begin) == 0;
+        AntOnTerrain(facts, keptAnts_[index], nest.FoodStock, queen);
+      }
+    }
   }
   if (minimap && stage == 1) {
     if (keptClear_) ClearMinimap(facts);
@@ -148,7 +154,11 @@ void TerrainPainter::DrawKept(int stage, bool terrain, bool minimap) {
     for (const BrickMark& mark : keptBricks_) BrickOnMinimap(mark);
     for (const SpotMark& mark : keptNests_) NestOnMinimap(facts, mark);
     for (const SpotMark& mark : keptFood_) FoodOnMinimap(facts, mark);
-    for (const AntMark& mark : keptAnts_) AntOnMinimap(facts, mark);
+    for (const KeptNest& nest : keptAntNests_) {
+      for (std::size_t index = nest.Begin; index < nest.End; ++index) {
+        AntOnMinimap(facts, keptAnts_[index], nest.WorkerLength);
+      }
+    }
   }
 }
 
@@ -489,26 +499,19 @@ void TerrainPainter::FoodOnTerrain(const ViewFacts& facts, const SpotMark& mark)
   if (IsVisible(countX, countY, terrainView_)) PrintNumber(terrainView_, mark.AntCount);
 }
 
+// The ants are copied whole, a nest at a time: cheaper than picking their fields.
 bool TerrainPainter::DrawAllAnts(const World& world) {
   if (!Deferred()) return false;
   if (world.ShowAnts != 0) {
     for (int k = 0; k < world.NestCount; ++k) {
       const Nest& nest = world.Nests[k];
-      for (int i = 0; i < nest.AntCount; ++i) {
-        const Ant& ant = nest.Ants[i];
-        AntMark mark;
-        mark.TailX = ant.TailX;
-        mark.TailY = ant.TailY;
-        mark.HeadX = ant.HeadX;
-        mark.HeadY = ant.HeadY;
-        mark.Load = ant.Load;
-        mark.Size = ant.Size;
-        mark.WorkerLength = nest.WorkerLength;
-        mark.QueenStock = nest.FoodStock;
-        mark.Colour = ColourOf(ant.Colour);
-        mark.Queen = i == 0;
-        keptAnts_.push_back(mark);
-      }
+      KeptNest kept;
+      kept.WorkerLength = nest.WorkerLength;
+      kept.FoodStock = nest.FoodStock;
+      kept.Begin = keptAnts_.size();
+      keptAnts_.insert(keptAnts_.end(), nest.Ants.begin(), nest.Ants.begin() + nest.AntCount);
+      kept.End = keptAnts_.size();
+      keptAntNests_.push_back(kept);
     }
   }
   StartKept(2);
@@ -519,75 +522,75 @@ void TerrainPainter::DrawAnt(const World& world, int nestIndex, int antIndex) {
   if (world.ShowAnts == 0) return;
   const Nest& nest = world.Nests[nestIndex];
   const Ant& ant = nest.Ants[antIndex];
-  AntMark mark;
-  mark.TailX = ant.TailX;
-  mark.TailY = ant.TailY;
-  mark.HeadX = ant.HeadX;
-  mark.HeadY = ant.HeadY;
-  mark.Load = ant.Load;
-  mark.Size = ant.Size;
-  mark.WorkerLength = nest.WorkerLength;
-  mark.QueenStock = nest.FoodStock;
-  mark.Colour = ColourOf(ant.Colour);
-  mark.Queen = antIndex == 0;
   if (Deferred()) {
-    keptAnts_.push_back(mark);
+    // Taken one by one when the ants were not taken all at once.
+    if (keptAntNests_.empty() || keptAntNests_.back().Nest != nestIndex) {
+      KeptNest kept;
+      kept.Nest = nestIndex;
+      kept.FirstAnt = antIndex;
+      kept.WorkerLength = nest.WorkerLength;
+      kept.FoodStock = nest.FoodStock;
+      kept.Begin = kept.End = keptAnts_.size();
+      keptAntNests_.push_back(kept);
+    }
+    keptAnts_.push_back(ant);
+    keptAntNests_.back().End = keptAnts_.size();
     return;
   }
   const ViewFacts facts = FactsOf(world);
-  AntOnMinimap(facts, mark);
-  AntOnTerrain(facts, mark);
+  AntOnMinimap(facts, ant, nest.WorkerLength);
+  AntOnTerrain(facts, ant, nest.FoodStock, antIndex == 0);
 }
 
-void TerrainPainter::AntOnMinimap(const ViewFacts& facts, const AntMark& mark) {
+void TerrainPainter::AntOnMinimap(const ViewFacts& facts, const Ant& ant, double workerLength) {
   if (!facts.PanelVisible) return;
-  const PackedColour colour = mark.Colour;
-  const double middleX = (mark.HeadX + mark.TailX) / 2.0;
-  const double middleY = (mark.HeadY + mark.TailY) / 2.0;
+  const PackedColour colour = ColourOf(ant.Colour);
+  const double middleX = (ant.HeadX + ant.TailX) / 2.0;
+  const double middleY = (ant.HeadY + ant.TailY) / 2.0;
   // Every ant, the queen included, is a cross in a circle of the worker length.
-  const double halfWidth = mark.WorkerLength / (2.0 * facts.RefZoomX);
-  const double halfHeight = mark.WorkerLength / (2.0 * facts.RefZoomY);
+  const double halfWidth = workerLength / (2.0 * facts.RefZoomX);
+  const double halfHeight = workerLength / (2.0 * facts.RefZoomY);
   minimap_.SetFillColour(colour);
   minimap_.CrossInCircle(F(middleX - halfWidth), F(middleX + halfWidth), F(middleY - halfHeight),
                          F(middleY + halfHeight), F(middleX), F(middleY), F(halfWidth), colour);
-  if (mark.Load > 0.0) {
+  if (ant.Load > 0.0) {
     minimap_.SetFillColour(kFoodGreen);
-    minimap_.Circle(F(mark.HeadX), F(mark.HeadY), F(std::sqrt(mark.Load / kPi) / facts.RefZoomX),
+    minimap_.Circle(F(ant.HeadX), F(ant.HeadY), F(std::sqrt(ant.Load / kPi) / facts.RefZoomX),
                     kFoodGreen);
     minimap_.SetFillColour(colour);
   }
 }
 
-void TerrainPainter::AntOnTerrain(const ViewFacts& facts, const AntMark& mark) {
+void TerrainPainter::AntOnTerrain(const ViewFacts& facts, const Ant& ant, double foodStock,
+                                  bool queen) {
   const double zoomX = facts.ZoomX;
   const double zoomY = facts.ZoomY;
-  if (!IsVisible(mark.TailX * zoomX, mark.TailY * zoomY, terrainView_) &&
-      !IsVisible(mark.HeadX * zoomX, mark.HeadY * zoomY, terrainView_)) {
+  if (!IsVisible(ant.TailX * zoomX, ant.TailY * zoomY, terrainView_) &&
+      !IsVisible(ant.HeadX * zoomX, ant.HeadY * zoomY, terrainView_)) {
     return;
   }
   const double scale = zoomX / facts.RefZoomX;
-  const double dx = mark.HeadX - mark.TailX;
-  const double dy = mark.HeadY - mark.TailY;
+  const double dx = ant.HeadX - ant.TailX;
+  const double dy = ant.HeadY - ant.TailY;
   auto disc = [&](double x, double y, double radius) {
     terrainView_.Circle(F(x * zoomX), F(y * zoomY), F(radius * scale), kBlack);
   };
-  if (mark.Load > 0.0) {
+  if (ant.Load > 0.0) {
     // The load is held in front of the head.
     terrainView_.SetFillColour(kFoodGreen);
-    disc(mark.HeadX + dx / 4.0, mark.HeadY + dy / 4.0, std::sqrt(mark.Load / kPi));
+    disc(ant.HeadX + dx / 4.0, ant.HeadY + dy / 4.0, std::sqrt(ant.Load / kPi));
   }
-  terrainView_.SetFillColour(mark.Colour);
-  const double size = mark.Size;
-  if (mark.Queen) {
+  terrainView_.SetFillColour(ColourOf(ant.Colour));
+  const double size = ant.Size;
+  if (queen) {
     // The queen's abdomen swells with her nest's stock.
-    disc(mark.HeadX, mark.HeadY, size / 8.0);
-    disc(mark.HeadX - dx / 3.0, mark.HeadY - dy / 3.0, size / 5.0);
-    disc(mark.TailX + dx / 4.0, mark.TailY + dy / 4.0,
-         size / 4.0 + std::sqrt(mark.QueenStock / kPi));
+    disc(ant.HeadX, ant.HeadY, size / 8.0);
+    disc(ant.HeadX - dx / 3.0, ant.HeadY - dy / 3.0, size / 5.0);
+    disc(ant.TailX + dx / 4.0, ant.TailY + dy / 4.0, size / 4.0 + std::sqrt(foodStock / kPi));
   } else {
-    disc(mark.HeadX, mark.HeadY, size / 5.0);
-    disc(mark.HeadX - dx * 11.0 / 28.0, mark.HeadY - dy * 11.0 / 28.0, size / 7.0);
-    disc(mark.TailX + dx / 6.0, mark.TailY + dy / 6.0, size / 6.0);
+    disc(ant.HeadX, ant.HeadY, size / 5.0);
+    disc(ant.HeadX - dx * 11.0 / 28.0, ant.HeadY - dy * 11.0 / 28.0, size / 7.0);
+    disc(ant.TailX + dx / 6.0, ant.TailY + dy / 6.0, size / 6.0);
   }
 }
 

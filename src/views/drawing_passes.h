@@ -5,15 +5,15 @@
 // Each kind of thing is drawn on both canvases in one loop over its records.
 //
 // Every pass first takes what it draws from the world into a small mark (a cell's
-// colour, trace and count; an ant's segment, colour and load), and draws the marks
-// on each canvas. On one thread the marks are drawn at once, the minimap's first.
-// With more threads the marks are kept, and when the ant loop begins the two
-// canvases are drawn on threads of their own, each its marks in the tick's order,
-// while the simulation steps the ants; the status pass waits for them. The ants are
-// then taken all at once before any of them steps, which is how each would stand
-// just before its own step: a step moves only its own ant, and only a colony's own
-// ants change its stock, after its queen has been drawn. The pictures are the same
-// at every thread count.
+// colour, trace and count; a nest's or a food source's disc and labels; the ants as
+// they are), and draws the marks on each canvas. On one thread the marks are drawn
+// at once, the minimap's first. With more threads the marks are kept and drawn on
+// threads of their own, each canvas's in the tick's order: the cells while the cell
+// pass goes on, the rest from when the ant loop begins, while the simulation steps
+// the ants; the status pass waits for them. The ants are then taken all at once
+// before any of them steps, which is how each would stand just before its own step:
+// a step moves only its own ant, and only a colony's own ants change its stock,
+// after its queen has been drawn. The pictures are the same at every thread count.
 
 #include <condition_variable>
 #include <cstddef>
@@ -111,17 +111,14 @@ class TerrainPainter final : public TickDrawing {
     int16_t AntCount = 0;
     double Odor = 0.0;
   };
-  struct AntMark {
-    double TailX = 0.0;
-    double TailY = 0.0;
-    double HeadX = 0.0;
-    double HeadY = 0.0;
-    double Load = 0.0;
-    double Size = 0.0;
+  // The ants of a nest among the kept ants, and what their drawing reads of it.
+  struct KeptNest {
+    int Nest = -1;     // when taken one by one
+    int FirstAnt = 0;  // the index in the nest of the first kept ant
     double WorkerLength = 0.0;
-    double QueenStock = 0.0;  // the nest's stock, for the queen
-    PackedColour Colour = 0;
-    bool Queen = false;
+    double FoodStock = 0.0;  // swells the queen
+    std::size_t Begin = 0;
+    std::size_t End = 0;
   };
   struct FrameMark {
     bool ToolCell = false;
@@ -174,8 +171,8 @@ class TerrainPainter final : public TickDrawing {
   void NestOnMinimap(const ViewFacts& facts, const SpotMark& mark);
   void FoodOnTerrain(const ViewFacts& facts, const SpotMark& mark);
   void FoodOnMinimap(const ViewFacts& facts, const SpotMark& mark);
-  void AntOnTerrain(const ViewFacts& facts, const AntMark& mark);
-  void AntOnMinimap(const ViewFacts& facts, const AntMark& mark);
+  void AntOnTerrain(const ViewFacts& facts, const Ant& ant, double foodStock, bool queen);
+  void AntOnMinimap(const ViewFacts& facts, const Ant& ant, double workerLength);
   void FramesOnTerrain(const ViewFacts& facts, const FrameMark& mark);
   void FramesOnMinimap(const ViewFacts& facts);
 
@@ -204,7 +201,8 @@ class TerrainPainter final : public TickDrawing {
   std::vector<BrickMark> keptBricks_;
   std::vector<SpotMark> keptNests_;
   std::vector<SpotMark> keptFood_;
-  std::vector<AntMark> keptAnts_;
+  std::vector<Ant> keptAnts_;
+  std::vector<KeptNest> keptAntNests_;
   FrameMark keptFrames_;
   bool keptFramesSet_ = false;
   std::vector<std::unique_ptr<Worker>> workers_;
