@@ -1,24 +1,17 @@
 #include "platform/experiment_sweep.h"
 
 #include <atomic>
-#include <charconv>
 #include <filesystem>
 #include <mutex>
 #include <thread>
 
+#include "simulation/numbers.h"
 #include "storage/replacing_file.h"
 #include "windows/named_settings.h"
 
 namespace ants::experiments {
 
 namespace {
-
-template <typename Number>
-void AppendNumber(std::string& out, Number value) {
-  char digits[32];
-  const auto result = std::to_chars(digits, digits + sizeof digits, value);
-  out.append(digits, result.ptr);
-}
 
 std::string RunFolder(const SweepSpec& sweep, int64_t index) {
   return sweep.OutDir + "/run-" + std::to_string(index);

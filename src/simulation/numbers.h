@@ -2,9 +2,11 @@
 // Small numeric helpers shared by every layer: the program's own pi, its rounding
 // rules and its reading of numeric text.
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <string_view>
 
 namespace ants {
@@ -72,5 +74,14 @@ double NumericValue(std::string_view text);
 // Decimal text of a whole or fractional number without a leading space; a whole
 // value prints without a decimal point (3.0 -> "3").
 std::string NumberText(double value);
+
+// Appends the shortest decimal text of `value` that reads back as the same value,
+// with a point in every locale (the files' numbers: CSV rows and summaries).
+template <typename Number>
+void AppendNumber(std::string& out, Number value) {
+  char digits[32];
+  const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, value);
+  out.append(digits, written.ptr);
+}
 
 }  // namespace ants

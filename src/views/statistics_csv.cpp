@@ -1,17 +1,10 @@
 #include "views/statistics_csv.h"
 
-#include <charconv>
+#include "simulation/numbers.h"
 
 namespace ants {
 
 namespace {
-
-template <typename Number>
-void AppendNumber(std::string& out, Number value) {
-  char digits[32];
-  const auto result = std::to_chars(digits, digits + sizeof digits, value);
-  out.append(digits, result.ptr);
-}
 
 const ColonyHistory* FindColony(const ColonyStatistics& statistics, int number) {
   for (const ColonyHistory& colony : statistics.Colonies()) {
