@@ -2,20 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
 
 namespace ants {
 namespace {
-
-// One application for the whole test program; pixmaps need it.
-void EnsureApplication() {
-  static int argc = 1;
-  static char name[] = "application_icon_tests";
-  static char* argv[] = {name, nullptr};
-  if (QGuiApplication::instance() == nullptr) new QGuiApplication(argc, argv);
-}
 
 // Share of the pixels whose colour is nearly that of the ant's body (dark brown).
 double DarkShare(const QImage& image) {
@@ -35,7 +26,6 @@ double DarkShare(const QImage& image) {
 // come out drawn from the SVG: a transparent corner outside the rounded tile, an opaque
 // middle, and the dark ant taking a visible part of the picture.
 TEST(ApplicationIconTest, DrawsTheSvgAtEverySizeAskedFor) {
-  EnsureApplication();
   const QIcon icon = ApplicationIcon();
   ASSERT_FALSE(icon.isNull()) << "the icon resource is missing or unreadable";
   for (const int pixels : {16, 32, 48, 64, 128, 256}) {

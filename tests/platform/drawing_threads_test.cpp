@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <cstdint>
 #include <memory>
@@ -20,13 +19,6 @@
 
 namespace ants {
 namespace {
-
-void EnsureApplication() {
-  static int argc = 1;
-  static char name[] = "drawing_threads_test";
-  static char* argv[] = {name, nullptr};
-  if (QGuiApplication::instance() == nullptr) new QGuiApplication(argc, argv);
-}
 
 // FNV-1a over the pixels of an image.
 uint64_t PixelHash(const QImage& image) {
@@ -77,7 +69,6 @@ struct Window {
 };
 
 TEST(DrawingThreads, GiveTheSamePicturesAndWorldsAsOneThread) {
-  EnsureApplication();
   struct Case {
     const char* Name;
     int Grid;

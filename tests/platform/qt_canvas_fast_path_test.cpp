@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <algorithm>
 #include <cstdlib>
@@ -20,13 +19,6 @@
 
 namespace ants {
 namespace {
-
-void EnsureApplication() {
-  static int argc = 1;
-  static char name[] = "qt_canvas_fast_path_test";
-  static char* argv[] = {name, nullptr};
-  if (QGuiApplication::instance() == nullptr) new QGuiApplication(argc, argv);
-}
 
 // The benchmark's crowded world: a 30 x 30 grid, food on a fifth of the cells and
 // four nests of 500 ants, one in each quarter, after some running ticks.
@@ -110,7 +102,6 @@ Difference Compare(const QImage& a, const QImage& b) {
 }
 
 TEST(QtCanvasFastPath, LooksLikeTheGenericPathOnACrowdedWorld) {
-  EnsureApplication();
   const World world = CrowdedWorld();
   ASSERT_GE(world.Population, 2000);
   const Pictures fast = DrawOneTick(world, false);
@@ -134,7 +125,6 @@ TEST(QtCanvasFastPath, LooksLikeTheGenericPathOnACrowdedWorld) {
 // A label from its glyph stamps lands on the pixels QPainter's text would, wherever
 // the text position falls within a pixel.
 TEST(QtCanvasFastPath, StampedLabelsMatchPaintedText) {
-  EnsureApplication();
   for (const double fraction : {0.0, 0.25, 0.5, 0.75}) {
     QImage pictures[2];
     for (const bool generic : {false, true}) {
@@ -198,7 +188,6 @@ std::string Differences(const QImage& a, const QImage& b) {
 // rectangle, stamps blended by rows) set exactly the pixels the general code sets:
 // two windows run the same world tick for tick, one with them and one without.
 TEST(QtCanvasShortcuts, DrawTheSamePixelsAsTheGeneralCode) {
-  EnsureApplication();
   struct Case {
     const char* Name;
     int Grid;

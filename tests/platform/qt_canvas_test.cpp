@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
-#include <QGuiApplication>
 #include <QImage>
 #include <limits>
 
@@ -14,14 +13,6 @@
 
 namespace ants {
 namespace {
-
-// Text needs the font database, hence an application (offscreen in the tests).
-void EnsureApplication() {
-  static int argc = 1;
-  static char name[] = "qt_canvas_test";
-  static char* argv[] = {name, nullptr};
-  if (QGuiApplication::instance() == nullptr) new QGuiApplication(argc, argv);
-}
 
 QColor At(QtCanvas& canvas, int x, int y) {
   return canvas.Image().pixelColor(x, y);
@@ -51,7 +42,6 @@ TEST(PixelRounding, FloorAndCeilingOfAnyDouble) {
 }
 
 TEST(QtCanvas, PaintsATinyWorldOnBothViews) {
-  EnsureApplication();
   World world = testing::EmptyWorld(3, 3);
   testing::AddBareNest(world, 2, 2);  // centre (1000, 1000), queen size 333
   world.Foods = {FoodSource{1, 1, 3, 500000.0}, FoodSource{}};
@@ -142,7 +132,6 @@ TEST(QtCanvas, SmallDiscsAreAPixelAndShapesAreClipped) {
   EXPECT_EQ(At(canvas, 5, 11), Rgb3(0, 0, 0));
   EXPECT_EQ(At(canvas, 5, 12), Rgb3(255, 255, 255));
   // A slanted line goes through the painter, mapped to the same device pixels.
-  EnsureApplication();
   canvas.Clear();
   canvas.Line(0.0f, 0.0f, 300.0f, 150.0f, PackColour(0, 0, 0));
   EXPECT_EQ(At(canvas, 20, 10), Rgb3(0, 0, 0));
@@ -153,7 +142,6 @@ TEST(QtCanvas, SmallDiscsAreAPixelAndShapesAreClipped) {
 // The zoom note over a black shape: a white ring round its blue glyphs, all inside
 // the text's box, whose top-left is the text position.
 TEST(QtCanvas, HaloRingsTheTextInsideItsBox) {
-  EnsureApplication();
   for (const double ratio : {1.0, 2.0}) {
     SCOPED_TRACE(ratio);
     QtCanvas canvas(kMinimapUnitTwips);
