@@ -50,7 +50,7 @@ double Median(std::vector<double> values) {
 }
 
 double TimeSweep(const fs::path& folder, int jobs) {
-  experiments::SweepSpec sweep;
+  experiments::SweepPlan sweep;
   sweep.Base.Ticks = 2000;
   sweep.FirstSeed = 1;
   sweep.LastSeed = 16;
@@ -86,12 +86,12 @@ RunTimes TimeRun(const World& start, int ticks, const std::string& statsPath) {
   experiments::PreparedRun run;
   run.world = start;
   run.random.UseSeed(20261218);
-  experiments::RunSpec spec;
-  spec.Ticks = ticks;
-  spec.StatsPath = statsPath;
+  experiments::RunPlan plan;
+  plan.Ticks = ticks;
+  plan.StatsPath = statsPath;
   TickClock clock;
   const Clock::time_point begin = Clock::now();
-  const experiments::Outcome outcome = experiments::ExecuteRun(spec, run, nullptr, &clock, nullptr);
+  const experiments::Outcome outcome = experiments::ExecuteRun(plan, run, nullptr, &clock, nullptr);
   const double whole = Seconds(begin) * 1000.0;
   if (!outcome.Ok()) {
     std::fprintf(stderr, "run failed: %s\n", outcome.Message.c_str());

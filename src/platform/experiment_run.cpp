@@ -73,9 +73,9 @@ std::optional<std::string> GridTextRefusal(const std::string& text,
   return std::nullopt;
 }
 
-std::optional<std::string> ApplySettings(const RunSpec& spec, GlobalSettings& settings,
+std::optional<std::string> ApplySettings(const RunPlan& plan, GlobalSettings& settings,
                                          int columns) {
-  for (const auto& [name, value] : spec.Settings) {
+  for (const auto& [name, value] : plan.Settings) {
     if (auto refusal = ApplyNamedSetting(settings, name, value, columns)) {
       return "--set " + name + "=" + value + ": " + *refusal;
     }
@@ -159,36 +159,36 @@ std::string PictureName(const std::string& folder, int64_t tick, int64_t lastTic
   return folder + "/tick-" + number + ".png";
 }
 
-Outcome PrepareRun(const RunSpec& spec, PreparedRun& run) {
+Outcome PrepareRun(const RunPlan& plan, PreparedRun& run) {
   World& world = run.world;
-  if (spec.Ticks < 0) return BadInput("--ticks must be a whole number of 0 or more.");
-  if (spec.Every < 1) return BadInput("--every must be a whole number of 1 or more.");
-  if (!spec.PictureDir.empty() && (spec.PictureSize < 16 || spec.PictureSize > 8192)) {
+  if (plan.Ticks < 0) return BadInput("--ticks must be a whole number of 0 or more.");
+  if (plan.Every < 1) return BadInput("--every must be a whole number of 1 or more.");
+  if (!plan.PictureDir.empty() && (plan.PictureSize < 16 || plan.PictureSize > 8192)) {
     return BadInput("--png-size must be a whole number of pixels from 16 to 8192.");
   }
 
-  if (!spec.WorldFile.empty()) {
+  if (!plan.WorldFile.empty()) {
     storage::WorldDocument document;
-    if (std::string refused = storage::OpenWorldFile(spec.WorldFile, document); !refused.empty()) {
+    if (std::string refused = storage::OpenWorldFile(plan.WorldFile, document); !refused.empty()) {
       return BadInput(refused);
     }
     world = std::move(document.world);
-    if (auto refusal = ApplySettings(spec, world.Settings, world.GridX)) return BadInput(*refusal);
-    if (spec.Seed) {
-      run.random.UseSeed(spec.Seed);
-      world.RandomSeed = spec.Seed;
+    if (auto refusal = ApplySettings(plan, world.Settings, world.GridX)) return BadInput(*refusal);
+    if (plan.Seed) {
+      run.random.UseSeed(plan.Seed);
+      world.RandomSeed = plan.Seed;
     } else if (document.random && document.random->Seeded) {
       run.random.Continue(document.random->Seed, document.random->State);
     }
   } else {
-    const auto sides = SplitGrid(spec.GridText);
+    const auto sides = SplitGrid(plan.GridText);
     if (!sides) {
-      return BadInput("--grid \"" + spec.GridText + "\" is not columns x rows, such as 30x30. " +
+      return BadInput("--grid \"" + plan.GridText + "\" is not columns x rows, such as 30x30. " +
                       GridSizeMessage());
     }
-    if (auto refusal = GridTextRefusal(spec.GridText, *sides)) return BadInput(*refusal);
+    if (auto refusal = GridTextRefusal(plan.GridText, *sides)) return BadInput(*refusal);
     LoadStartupState(world);
-    if (auto refusal = ApplySettings(spec, world.Settings, GridColumnsOf(sides->first))) {
+    if (auto refusal = ApplySettings(plan, world.Settings, GridColumnsOf(sides->first))) {
       return BadInput(*refusal);
     }
     NewWorldInputs inputs;
@@ -196,13 +196,13 @@ Outcome PrepareRun(const RunSpec& spec, PreparedRun& run) {
     inputs.GridDimYText = sides->second;
     inputs.AntSizeText = NumberText(world.Settings.AntSizeMM);
     inputs.LifeSpanSlider = world.Settings.LifeSpan;
-    run.random.UseSeed(spec.Seed);
-    world.RandomSeed = spec.Seed;
+    run.random.UseSeed(plan.Seed);
+    world.RandomSeed = plan.Seed;
     const NewWorldResult created = CreateWorld(world, inputs, run.random);
-    if (!created.Created) return BadInput("--grid " + spec.GridText + ": " + created.Message);
+    if (!created.Created) return BadInput("--grid " + plan.GridText + ": " + created.Message);
   }
 
-  for (const auto& [column, row] : spec.Nests) {
+  for (const auto& [column, row] : plan.Nests) {
     const std::string cell = std::to_string(column) + "," + std::to_string(row);
     if (!world.Grid.IsInterior(column, row)) {
       return BadInput("--nest " + cell + ": the grid's cells run from 1,1 to " +
@@ -221,41 +221,41 @@ Outcome PrepareRun(const RunSpec& spec, PreparedRun& run) {
     }
   }
 
-  if (!spec.StatsPath.empty()) {
-    if (std::string refused = CheckOutputFile(spec.StatsPath, "statistics file");
+  if (!plan.StatsPath.empty()) {
+    if (std::string refused = CheckOutputFile(plan.StatsPath, "statistics file");
         !refused.empty()) {
       return BadInput(refused);
     }
   }
-  if (!spec.SavePath.empty()) {
-    if (std::string refused = CheckOutputFile(spec.SavePath, "world file"); !refused.empty()) {
+  if (!plan.SavePath.empty()) {
+    if (std::string refused = CheckOutputFile(plan.SavePath, "world file"); !refused.empty()) {
       return BadInput(refused);
     }
   }
-  if (!spec.PictureDir.empty()) {
+  if (!plan.PictureDir.empty()) {
     std::error_code error;
-    std::filesystem::create_directories(spec.PictureDir, error);
-    if (std::string refused = storage::FolderWritable(spec.PictureDir); !refused.empty()) {
+    std::filesystem::create_directories(plan.PictureDir, error);
+    if (std::string refused = storage::FolderWritable(plan.PictureDir); !refused.empty()) {
       return BadInput("The picture folder cannot be written. " + refused);
     }
   }
   return {};
 }
 
-Outcome ExecuteRun(const RunSpec& spec, PreparedRun& run, PictureMaker* pictures,
+Outcome ExecuteRun(const RunPlan& plan, PreparedRun& run, PictureMaker* pictures,
                    RunProgress* progress, FinalFigures* figures) {
   World& world = run.world;
-  if (!spec.PictureDir.empty() && pictures == nullptr) {
+  if (!plan.PictureDir.empty() && pictures == nullptr) {
     return {kExitFailed, "No pictures can be drawn here."};
   }
 
   storage::ReplacingFile statsFile;
   std::optional<StatisticsWriter> statistics;
-  if (!spec.StatsPath.empty()) {
-    if (std::string refused = statsFile.Open(spec.StatsPath); !refused.empty()) {
+  if (!plan.StatsPath.empty()) {
+    if (std::string refused = statsFile.Open(plan.StatsPath); !refused.empty()) {
       return BadInput(refused);
     }
-    statistics.emplace(statsFile, spec.Every);
+    statistics.emplace(statsFile, plan.Every);
   }
 
   PlayThrough playThrough;
@@ -263,19 +263,19 @@ Outcome ExecuteRun(const RunSpec& spec, PreparedRun& run, PictureMaker* pictures
   hooks.Notices = &playThrough;
   world.TimerEnabled = true;
   world.Running = true;
-  for (int64_t tick = 1; tick <= spec.Ticks; ++tick) {
+  for (int64_t tick = 1; tick <= plan.Ticks; ++tick) {
     RunTimerTick(world, run.random, hooks, 1, nullptr,
                  statistics ? &*statistics : static_cast<StepObserver*>(nullptr));
-    if (!spec.PictureDir.empty() && tick % spec.Every == 0) {
+    if (!plan.PictureDir.empty() && tick % plan.Every == 0) {
       // A picture shows the traces, whatever the world's own view showed: the flag
       // is the drawing's alone, the simulation never reads it.
       const int16_t showOdor = world.ShowOdor;
       world.ShowOdor = 1;
-      std::string failed = pictures->Write(world, PictureName(spec.PictureDir, tick, spec.Ticks));
+      std::string failed = pictures->Write(world, PictureName(plan.PictureDir, tick, plan.Ticks));
       world.ShowOdor = showOdor;
       if (!failed.empty()) return {kExitFailed, failed};
     }
-    if (progress != nullptr) progress->Ticked(tick, spec.Ticks);
+    if (progress != nullptr) progress->Ticked(tick, plan.Ticks);
   }
   // Saved as the window leaves a world it runs: paused until Play.
   world.Running = false;
@@ -284,17 +284,17 @@ Outcome ExecuteRun(const RunSpec& spec, PreparedRun& run, PictureMaker* pictures
     if (!statistics->Flush()) return {kExitFailed, statsFile.Commit()};
     if (std::string failed = statsFile.Commit(); !failed.empty()) return {kExitFailed, failed};
   }
-  if (!spec.SavePath.empty()) {
+  if (!plan.SavePath.empty()) {
     storage::RandomState random;
     random.Seeded = run.random.Seeded();
     random.Seed = run.random.Seed().value_or(0);
     random.State = run.random.State();
-    if (std::string failed = storage::SaveWorldFile(spec.SavePath, world, random);
+    if (std::string failed = storage::SaveWorldFile(plan.SavePath, world, random);
         !failed.empty()) {
       return {kExitFailed, failed};
     }
   }
-  if (figures != nullptr) *figures = FiguresOf(world, spec.Ticks);
+  if (figures != nullptr) *figures = FiguresOf(world, plan.Ticks);
   return {};
 }
 

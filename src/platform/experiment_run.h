@@ -22,7 +22,7 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;    // an output could not be finished
 inline constexpr int kExitBadInput = 2;  // something typed or named is refused
 
-struct RunSpec {
+struct RunPlan {
   std::string WorldFile;                                      // empty: a new world of GridText
   std::string GridText = "30x30";                             // columns x rows
   std::vector<std::pair<std::string, std::string>> Settings;  // name, value, in order
@@ -75,13 +75,13 @@ struct PreparedRun {
   RunRandomSource random;
 };
 
-// Builds the starting world from the spec and checks every output's place. Bad input
+// Builds the starting world from the plan and checks every output's place. Bad input
 // gives kExitBadInput and a message that says what and why.
-Outcome PrepareRun(const RunSpec& spec, PreparedRun& run);
+Outcome PrepareRun(const RunPlan& plan, PreparedRun& run);
 
-// Runs the ticks and writes the outputs. `pictures` is needed only when the spec
+// Runs the ticks and writes the outputs. `pictures` is needed only when the plan
 // asks for pictures; `progress` and `figures` may be null.
-Outcome ExecuteRun(const RunSpec& spec, PreparedRun& run, PictureMaker* pictures,
+Outcome ExecuteRun(const RunPlan& plan, PreparedRun& run, PictureMaker* pictures,
                    RunProgress* progress, FinalFigures* figures);
 
 // "WxH" into its two texts, or nothing when there is no single 'x'.

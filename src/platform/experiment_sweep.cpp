@@ -13,7 +13,7 @@ namespace ants::experiments {
 
 namespace {
 
-std::string RunFolder(const SweepSpec& sweep, int64_t index) {
+std::string RunFolder(const SweepPlan& sweep, int64_t index) {
   return sweep.OutDir + "/run-" + std::to_string(index);
 }
 
@@ -30,16 +30,16 @@ std::string Cell(const std::string& text) {
 
 }  // namespace
 
-int64_t RunCount(const SweepSpec& sweep) {
+int64_t RunCount(const SweepPlan& sweep) {
   int64_t count = static_cast<int64_t>(sweep.LastSeed - sweep.FirstSeed) + 1;
   for (const SweepAxis& axis : sweep.Axes) count *= static_cast<int64_t>(axis.Values.size());
   return count;
 }
 
-RunSpec RunOf(const SweepSpec& sweep, int64_t index) {
-  RunSpec spec = sweep.Base;
+RunPlan RunOf(const SweepPlan& sweep, int64_t index) {
+  RunPlan plan = sweep.Base;
   const int64_t seeds = static_cast<int64_t>(sweep.LastSeed - sweep.FirstSeed) + 1;
-  spec.Seed = sweep.FirstSeed + static_cast<uint64_t>(index % seeds);
+  plan.Seed = sweep.FirstSeed + static_cast<uint64_t>(index % seeds);
   int64_t rest = index / seeds;
   std::vector<std::pair<std::string, std::string>> swept(sweep.Axes.size());
   for (std::size_t a = sweep.Axes.size(); a-- > 0;) {
@@ -49,15 +49,15 @@ RunSpec RunOf(const SweepSpec& sweep, int64_t index) {
     rest /= count;
   }
   // The swept values come after the fixed ones, so they win where both name a setting.
-  spec.Settings.insert(spec.Settings.end(), swept.begin(), swept.end());
+  plan.Settings.insert(plan.Settings.end(), swept.begin(), swept.end());
   const std::string folder = RunFolder(sweep, index);
-  spec.StatsPath = folder + "/stats.csv";
-  spec.SavePath = folder + "/world.vworld";
-  if (!sweep.Base.PictureDir.empty()) spec.PictureDir = folder + "/" + sweep.Base.PictureDir;
-  return spec;
+  plan.StatsPath = folder + "/stats.csv";
+  plan.SavePath = folder + "/world.vworld";
+  if (!sweep.Base.PictureDir.empty()) plan.PictureDir = folder + "/" + sweep.Base.PictureDir;
+  return plan;
 }
 
-std::string SummaryHeader(const SweepSpec& sweep) {
+std::string SummaryHeader(const SweepPlan& sweep) {
   std::string line = "run";
   for (const SweepAxis& axis : sweep.Axes) line += "," + Cell(axis.Name);
   line +=
@@ -66,16 +66,16 @@ std::string SummaryHeader(const SweepSpec& sweep) {
   return line;
 }
 
-std::string SummaryRow(const SweepSpec& sweep, int64_t index, const FinalFigures& figures) {
-  const RunSpec spec = RunOf(sweep, index);
+std::string SummaryRow(const SweepPlan& sweep, int64_t index, const FinalFigures& figures) {
+  const RunPlan plan = RunOf(sweep, index);
   std::string line;
   AppendNumber(line, index);
-  const std::size_t fixed = spec.Settings.size() - sweep.Axes.size();
+  const std::size_t fixed = plan.Settings.size() - sweep.Axes.size();
   for (std::size_t a = 0; a < sweep.Axes.size(); ++a) {
-    line += "," + Cell(spec.Settings[fixed + a].second);
+    line += "," + Cell(plan.Settings[fixed + a].second);
   }
   line += ',';
-  AppendNumber(line, *spec.Seed);
+  AppendNumber(line, *plan.Seed);
   for (int64_t value : {figures.Ticks, int64_t{figures.Population}, int64_t{figures.Colonies}}) {
     line += ',';
     AppendNumber(line, value);
@@ -92,7 +92,7 @@ std::string SummaryRow(const SweepSpec& sweep, int64_t index, const FinalFigures
   return line;
 }
 
-Outcome RunSweep(const SweepSpec& sweep,
+Outcome RunSweep(const SweepPlan& sweep,
                  const std::function<std::unique_ptr<PictureMaker>()>& pictures,
                  SweepProgress* progress) {
   const auto bad = [](std::string message) { return Outcome{kExitBadInput, std::move(message)}; };
@@ -131,11 +131,11 @@ Outcome RunSweep(const SweepSpec& sweep,
   // is told at once and not after an hour of the others.
   {
     PreparedRun scratch;
-    RunSpec spec = RunOf(sweep, first);
-    spec.StatsPath.clear();
-    spec.SavePath.clear();
-    spec.PictureDir.clear();
-    Outcome checked = PrepareRun(spec, scratch);
+    RunPlan plan = RunOf(sweep, first);
+    plan.StatsPath.clear();
+    plan.SavePath.clear();
+    plan.PictureDir.clear();
+    Outcome checked = PrepareRun(plan, scratch);
     if (!checked.Ok()) return checked;
   }
 
@@ -150,13 +150,13 @@ Outcome RunSweep(const SweepSpec& sweep,
     for (int64_t slot = next++; slot < total; slot = next++) {
       const int64_t index = first + slot;
       Outcome& outcome = outcomes[static_cast<std::size_t>(slot)];
-      const RunSpec spec = RunOf(sweep, index);
+      const RunPlan plan = RunOf(sweep, index);
       std::error_code made;
       std::filesystem::create_directories(RunFolder(sweep, index), made);
       PreparedRun run;
-      outcome = PrepareRun(spec, run);
+      outcome = PrepareRun(plan, run);
       FinalFigures figures;
-      if (outcome.Ok()) outcome = ExecuteRun(spec, run, maker.get(), nullptr, &figures);
+      if (outcome.Ok()) outcome = ExecuteRun(plan, run, maker.get(), nullptr, &figures);
       if (outcome.Ok()) {
         std::string& row = rows[static_cast<std::size_t>(slot)];
         row = SummaryRow(sweep, index, figures);

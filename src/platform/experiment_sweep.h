@@ -23,8 +23,8 @@ struct SweepAxis {
   std::vector<std::string> Values;
 };
 
-struct SweepSpec {
-  RunSpec Base;  // Seed, StatsPath and SavePath are set per run; PictureDir names a
+struct SweepPlan {
+  RunPlan Base;  // Seed, StatsPath and SavePath are set per run; PictureDir names a
                  // folder inside each run's, or is empty for no pictures
   std::vector<SweepAxis> Axes;
   uint64_t FirstSeed = 0;
@@ -35,14 +35,14 @@ struct SweepSpec {
 };
 
 // How many runs the sweep has: the product of the axes' value counts times the seeds.
-int64_t RunCount(const SweepSpec& sweep);
+int64_t RunCount(const SweepPlan& sweep);
 
-// Run `index`'s spec. The first axis changes slowest and the seed fastest.
-RunSpec RunOf(const SweepSpec& sweep, int64_t index);
+// Run `index`'s plan. The first axis changes slowest and the seed fastest.
+RunPlan RunOf(const SweepPlan& sweep, int64_t index);
 
 // The summary's header and a run's row, each with its line end.
-std::string SummaryHeader(const SweepSpec& sweep);
-std::string SummaryRow(const SweepSpec& sweep, int64_t index, const FinalFigures& figures);
+std::string SummaryHeader(const SweepPlan& sweep);
+std::string SummaryRow(const SweepPlan& sweep, int64_t index, const FinalFigures& figures);
 
 class SweepProgress {
  public:
@@ -54,7 +54,7 @@ class SweepProgress {
 // Checks the sweep (values of every axis, seeds, the output folder, the first run's
 // world) and runs it. `pictures` makes one picture maker per thread; it may be empty
 // when no pictures are asked for.
-Outcome RunSweep(const SweepSpec& sweep,
+Outcome RunSweep(const SweepPlan& sweep,
                  const std::function<std::unique_ptr<PictureMaker>()>& pictures,
                  SweepProgress* progress);
 

@@ -196,16 +196,16 @@ int VelloranRun(const QStringList& arguments, Console& console) {
     }
   }
 
-  RunSpec spec;
+  RunPlan plan;
   if (parser.isSet(o.world) && parser.isSet(o.grid)) {
     return Refuse(console, "--world and --grid both give the starting world; choose one.");
   }
-  spec.WorldFile = Std(parser.value(o.world));
-  if (parser.isSet(o.grid)) spec.GridText = Std(parser.value(o.grid));
+  plan.WorldFile = Std(parser.value(o.world));
+  if (parser.isSet(o.grid)) plan.GridText = Std(parser.value(o.grid));
   for (const QString& assignment : parser.values(o.set)) {
     const auto pair = SplitAssignment(Std(assignment));
     if (!pair) return Refuse(console, "--set \"" + Std(assignment) + "\" is not NAME=VALUE.");
-    spec.Settings.push_back(*pair);
+    plan.Settings.push_back(*pair);
   }
   for (const QString& cell : parser.values(o.nest)) {
     const std::vector<std::string> parts = SplitList(Std(cell));
@@ -215,7 +215,7 @@ int VelloranRun(const QStringList& arguments, Console& console) {
       return Refuse(console,
                     "--nest \"" + Std(cell) + "\" is not a cell COLUMN,ROW such as 15,15.");
     }
-    spec.Nests.emplace_back(column, row);
+    plan.Nests.emplace_back(column, row);
   }
   if (parser.isSet(o.seed)) {
     uint64_t seed = 0;
@@ -223,13 +223,13 @@ int VelloranRun(const QStringList& arguments, Console& console) {
       return Refuse(console, "--seed \"" + Std(parser.value(o.seed)) +
                                  "\" is not a whole number from 0 to 18446744073709551615.");
     }
-    spec.Seed = seed;
+    plan.Seed = seed;
   }
   const struct {
     const QCommandLineOption& option;
     int64_t minimum;
     int64_t& value;
-  } wholes[] = {{o.ticks, 0, spec.Ticks}, {o.every, 1, spec.Every}};
+  } wholes[] = {{o.ticks, 0, plan.Ticks}, {o.every, 1, plan.Every}};
   for (const auto& whole : wholes) {
     if (!ParseWhole(Std(parser.value(whole.option)), whole.value) || whole.value < whole.minimum) {
       return Refuse(console, "--" + Std(whole.option.names().first()) + " \"" +
@@ -237,17 +237,17 @@ int VelloranRun(const QStringList& arguments, Console& console) {
                                  std::to_string(whole.minimum) + " or more.");
     }
   }
-  if (!ParseWhole(Std(parser.value(o.pngSize)), spec.PictureSize) || spec.PictureSize < 16 ||
-      spec.PictureSize > 8192) {
+  if (!ParseWhole(Std(parser.value(o.pngSize)), plan.PictureSize) || plan.PictureSize < 16 ||
+      plan.PictureSize > 8192) {
     return Refuse(console, "--png-size \"" + Std(parser.value(o.pngSize)) +
                                "\" is not a whole number of pixels from 16 to 8192.");
   }
-  spec.StatsPath = Std(parser.value(o.stats));
-  spec.SavePath = Std(parser.value(o.save));
-  spec.PictureDir = Std(parser.value(o.png));
+  plan.StatsPath = Std(parser.value(o.stats));
+  plan.SavePath = Std(parser.value(o.save));
+  plan.PictureDir = Std(parser.value(o.png));
   const bool showProgress = !parser.isSet(o.quiet) && console.ErrIsTerminal();
-  const auto pictureMaker = [&spec] {
-    return std::make_unique<WholeWorldPicture>(spec.PictureSize);
+  const auto pictureMaker = [&plan] {
+    return std::make_unique<WholeWorldPicture>(plan.PictureSize);
   };
 
   const bool sweeping = parser.isSet(o.out);
@@ -259,12 +259,12 @@ int VelloranRun(const QStringList& arguments, Console& console) {
       }
     }
     PreparedRun run;
-    Outcome outcome = PrepareRun(spec, run);
+    Outcome outcome = PrepareRun(plan, run);
     if (!outcome.Ok()) return Refuse(console, outcome.Message);
     std::unique_ptr<WholeWorldPicture> pictures;
-    if (!spec.PictureDir.empty()) pictures = pictureMaker();
+    if (!plan.PictureDir.empty()) pictures = pictureMaker();
     ProgressBar bar(console, "ticks");
-    outcome = ExecuteRun(spec, run, pictures.get(), showProgress ? &bar : nullptr, nullptr);
+    outcome = ExecuteRun(plan, run, pictures.get(), showProgress ? &bar : nullptr, nullptr);
     bar.Close();
     if (!outcome.Ok()) {
       console.Err("velloran-run: " + outcome.Message + "\n");
@@ -273,7 +273,7 @@ int VelloranRun(const QStringList& arguments, Console& console) {
     return kExitOk;
   }
 
-  SweepSpec sweep;
+  SweepPlan sweep;
   for (const QCommandLineOption* perRun : {&o.stats, &o.save, &o.seed}) {
     if (parser.isSet(*perRun)) {
       return Refuse(console, "--" + Std(perRun->names().first()) +
@@ -310,7 +310,7 @@ int VelloranRun(const QStringList& arguments, Console& console) {
     sweep.Index = index;
   }
   sweep.OutDir = Std(parser.value(o.out));
-  sweep.Base = spec;
+  sweep.Base = plan;
   ProgressBar bar(console, "runs");
   const Outcome outcome = RunSweep(sweep, pictureMaker, showProgress ? &bar : nullptr);
   bar.Close();
