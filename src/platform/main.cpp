@@ -64,18 +64,20 @@ int main(int argc, char** argv) {
   // on X11 the entry's StartupWMClass does the same.
   application.setDesktopFileName(QStringLiteral("org.velloran.Simulator"));
 
-  // Qt's own options (-platform, -style) are taken out of the arguments by now;
-  // unknown options end the program here with a message.
+  // Qt's own options (-platform, -style) are taken out of the arguments by now; an
+  // unknown option or a second file ends the program here with a message and exit
+  // code 2, as velloran-run's bad input does.
   QCommandLineParser parser;
   DescribeTheCommandLine(parser);
-  parser.process(application);
+  const bool parsed = parser.parse(QCoreApplication::arguments());
   const QStringList files = parser.positionalArguments();
-  if (files.size() > 1) {
-    const QByteArray text = QCoreApplication::applicationName().toLocal8Bit() +
-                            ": only one world file can be opened at a time\n" +
-                            parser.helpText().toLocal8Bit();
+  if (!parsed || files.size() > 1) {
+    const QString why =
+        parsed ? QStringLiteral("only one world file can be opened at a time") : parser.errorText();
+    const QByteArray text = QCoreApplication::applicationName().toLocal8Bit() + ": " +
+                            why.toLocal8Bit() + "\n" + parser.helpText().toLocal8Bit();
     std::fputs(text.constData(), stderr);
-    return 1;
+    return 2;
   }
   const QString startFile = files.isEmpty() ? QString() : files.front();
 
