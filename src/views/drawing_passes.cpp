@@ -130,7 +130,7 @@ void TerrainPainter::FinishKept() {
 // On a drawing thread: the kept marks of one stage on its canvases, in the tick's
 // order.
 void TerrainPainter::DrawKept(int stage, bool terrain, bool minimap) {
-  const ViewFacts& facts = keptFacts_;
+  const ViewFacts facts = keptFacts_;
   if (terrain && stage == 1) {
     if (keptClear_) ClearTerrain();
     DrawHandedCells(true, false);
@@ -187,15 +187,19 @@ void TerrainPainter::DrawHandedCells(bool terrain, bool minimap) {
   for (;;) {
     std::size_t handed = 0;
     bool closed = false;
+    const CellMark* cells = nullptr;
     {
       std::unique_lock<std::mutex> lock(cellsMutex_);
       cellsWake_.wait(lock, [&] { return cellsHanded_ > drawn || cellsClosed_; });
       handed = cellsHanded_;
       closed = cellsClosed_;
+      cells = keptCellData_;
     }
+    // Local copies: the painter's members near the marks change with every mark.
+    const ViewFacts facts = keptFacts_;
     for (; drawn < handed; ++drawn) {
-      if (terrain) CellOnTerrain(keptFacts_, keptCellData_[drawn]);
-      if (minimap) CellOnMinimap(keptFacts_, keptCellData_[drawn]);
+      if (terrain) CellOnTerrain(facts, cells[drawn]);
+      if (minimap) CellOnMinimap(facts, cells[drawn]);
     }
     if (closed) return;
   }

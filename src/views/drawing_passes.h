@@ -190,15 +190,17 @@ class TerrainPainter final : public TickDrawing {
   ViewFacts keptFacts_;
   bool keptClear_ = false;
   int keptStage_ = 0;
-  std::vector<CellMark> keptCells_;
+  // The marks the cell pass adds to, each on cache lines of its own, away from what
+  // the drawing threads read while it does.
+  alignas(64) std::vector<CellMark> keptCells_;
   // The cells drawn while the cell pass goes on: how many it has handed over, and
   // whether that is all of them.
-  const CellMark* keptCellData_ = nullptr;
+  alignas(64) const CellMark* keptCellData_ = nullptr;
   std::mutex cellsMutex_;
   std::condition_variable cellsWake_;
   std::size_t cellsHanded_ = 0;
   bool cellsClosed_ = true;
-  std::vector<BrickMark> keptBricks_;
+  alignas(64) std::vector<BrickMark> keptBricks_;
   std::vector<SpotMark> keptNests_;
   std::vector<SpotMark> keptFood_;
   std::vector<Ant> keptAnts_;
