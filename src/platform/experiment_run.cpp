@@ -114,6 +114,17 @@ class StatisticsWriter final : public StepObserver {
     return written;
   }
 
+  // The rest of the rows; a run that ended before its first row still names the
+  // columns, from the world as it stands.
+  bool Finish(const World& world) {
+    if (!table_) {
+      if (statistics_.WorldSamples().Size() == 0) statistics_.Sample(world);
+      table_.emplace(statistics_);
+      buffer_ += table_->Header();
+    }
+    return Flush();
+  }
+
   const ColonyStatistics& Statistics() const { return statistics_; }
 
  private:
@@ -281,7 +292,7 @@ Outcome ExecuteRun(const RunPlan& plan, PreparedRun& run, PictureMaker* pictures
   world.Running = false;
 
   if (statistics) {
-    if (!statistics->Flush()) return {kExitFailed, statsFile.Commit()};
+    if (!statistics->Finish(world)) return {kExitFailed, statsFile.Commit()};
     if (std::string failed = statsFile.Commit(); !failed.empty()) return {kExitFailed, failed};
   }
   if (!plan.SavePath.empty()) {
