@@ -102,8 +102,17 @@ Outcome RunSweep(const SweepPlan& sweep,
   if (sweep.LastSeed - sweep.FirstSeed >= 1'000'000) {
     return bad("--seeds A..B may span at most 1000000 seeds.");
   }
-  for (const SweepAxis& axis : sweep.Axes) {
+  for (std::size_t a = 0; a < sweep.Axes.size(); ++a) {
+    const SweepAxis& axis = sweep.Axes[a];
     if (axis.Values.empty()) return bad("--sweep " + axis.Name + " has no values.");
+    // A setting swept twice would run with its last axis's value only, while the
+    // summary named the other axis's values too.
+    for (std::size_t b = 0; b < a; ++b) {
+      if (sweep.Axes[b].Name == axis.Name) {
+        return bad("--sweep " + axis.Name + " is given more than once: give all its values " +
+                   "in one --sweep " + axis.Name + "=v1,v2,...");
+      }
+    }
     for (const std::string& value : axis.Values) {
       GlobalSettings scratch;
       // The worker length's limit depends on the grid; the runs' own checks see it.

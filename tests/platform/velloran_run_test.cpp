@@ -288,6 +288,8 @@ TEST_F(VelloranRunTest, RefusesBadInputWithCodeTwoAndSaysWhy) {
        "--sweep FoodRate=200: FoodRate must be a whole number from 0 to 100"},
       {{"--out", In("o"), "--seeds", "1", "--sweep", "Colour=1,2"}, "There is no setting"},
       {{"--out", In("o"), "--seeds", "1", "--sweep", "FoodRate="}, "is not NAME=v1,v2"},
+      {{"--out", In("o"), "--seeds", "1", "--sweep", "FoodRate=1,2", "--sweep", "FoodRate=3"},
+       "--sweep FoodRate is given more than once"},
       {{"--out", In("o"), "--seeds", "1", "--jobs", "0"}, "--jobs \"0\" is not a whole number"},
       {{"--out", In("o"), "--seeds", "1..3", "--index", "3"},
        "--index 3: the sweep's runs are numbered 0 to 2"},
@@ -304,6 +306,30 @@ TEST_F(VelloranRunTest, RefusesBadInputWithCodeTwoAndSaysWhy) {
   // Nothing was left behind as if it were an output.
   EXPECT_EQ(Tree(folder_).size(), 2u);
   EXPECT_FALSE(fs::exists(folder_ / "o" / "summary.csv"));
+}
+
+// A run that ends before its first row still writes the header, so that a script
+// reading a batch of files finds the columns in every one.
+TEST_F(VelloranRunTest, AStatisticsFileWithoutRowsStillNamesTheColumns) {
+  const std::string header =
+      "tick,population,ants_1,food_on_terrain,food_carried,food_stock_1,food_sources,"
+      "trace_cells\n";
+  const struct {
+    const char* ticks;
+    const char* every;
+    std::size_t rows;
+  } cases[] = {{"0", "1", 0}, {"5", "10", 0}, {"10", "10", 1}, {"3", "1", 3}};
+  for (const auto& c : cases) {
+    const std::string stats = In(std::string("stats-") + c.ticks + "-" + c.every + ".csv");
+    const Result result = RunProgram(
+        {"--seed", "1", "--ticks", c.ticks, "--every", c.every, "--stats", stats, "--quiet"});
+    ASSERT_EQ(result.exit, 0) << result.err;
+    const std::string text = Bytes(stats);
+    EXPECT_EQ(text.substr(0, header.size()), header) << c.ticks << " every " << c.every;
+    std::size_t lines = 0;
+    for (char character : text) lines += character == '\n';
+    EXPECT_EQ(lines, 1 + c.rows) << c.ticks << " every " << c.every;
+  }
 }
 
 TEST_F(VelloranRunTest, HelpNamesEveryOption) {
