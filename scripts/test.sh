@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the C++ files' layout, builds everything with warnings as errors and runs every
 # test headless (Qt's offscreen platform), again in a decimal-comma locale; then
-# builds the Qt-free core under AddressSanitizer and UndefinedBehaviorSanitizer and
+# builds the whole program under AddressSanitizer and UndefinedBehaviorSanitizer and
 # runs its tests again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,9 +25,14 @@ if [ ! -e "$locales/de_DE.UTF-8/LC_NUMERIC" ]; then
 fi
 LOCPATH="$locales" LC_ALL=de_DE.UTF-8 ctest --preset ci -j "$jobs"
 
-cmake --preset asan
-cmake --build --preset asan -j "$jobs"
-ctest --preset asan -j "$jobs"
+# The whole program, windows included, under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and every suite again, the Qt ones with it (the package
+# checks excepted: they judge the release build's hardening). Measured from clean on
+# the development machine: 11 CPU-minutes to build, 1.3 to test, some 6 minutes on two
+# cores; it covers the core suites the Qt-free sanitizer build ran alone.
+cmake --preset asan-full
+cmake --build --preset asan-full -j "$jobs"
+ctest --preset asan-full -j "$jobs"
 
 # The world file reader under libFuzzer for one minute, starting from real saved
 # worlds (written at build time): about 30 s of building on two cores, then 60 s.
