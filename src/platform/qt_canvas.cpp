@@ -31,6 +31,16 @@ QColor QColorOf(PackedColour colour) {
   return QColor(RedOf(colour), GreenOf(colour), BlueOf(colour));
 }
 
+// Most spans are a pixel or a few: written one by one, without the set-up of the
+// fill's vector loop.
+ANTS_ALWAYS_INLINE void FillPixels(uint32_t* first, int64_t count, uint32_t pixel) {
+  if (count <= 4) {
+    for (int64_t index = 0; index < count; ++index) first[index] = pixel;
+  } else {
+    std::fill(first, first + count, pixel);
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -135,14 +145,19 @@ ANTS_ALWAYS_INLINE void QtCanvas::Span(int64_t row, int64_t left, int64_t right,
   left = std::max<int64_t>(left, 0);
   right = std::min<int64_t>(right, width_ - 1);
   if (left > right) return;
-  uint32_t* line = pixels_ + row * stride_;
-  std::fill(line + left, line + right + 1, pixel);
+  FillPixels(pixels_ + row * stride_ + left, right - left + 1, pixel);
 }
 
 void QtCanvas::FillRect(int64_t left, int64_t top, int64_t right, int64_t bottom, uint32_t pixel) {
   top = std::max<int64_t>(top, 0);
   bottom = std::min<int64_t>(bottom, height_ - 1);
-  for (int64_t row = top; row <= bottom; ++row) Span(row, left, right, pixel);
+  left = std::max<int64_t>(left, 0);
+  right = std::min<int64_t>(right, width_ - 1);
+  if (left > right) return;
+  uint32_t* line = pixels_ + top * stride_ + left;
+  for (int64_t row = top; row <= bottom; ++row, line += stride_) {
+    FillPixels(line, right - left + 1, pixel);
+  }
 }
 
 void QtCanvas::Clear() {
