@@ -2,7 +2,14 @@
 // The terrain: interior cells 1..Width by 1..Height inside a ring of border cells at
 // index 0 and Width + 1 / Height + 1. The ring exists in memory, zero-filled, and is
 // never part of the world.
+//
+// The grid also keeps one bit per cell for the cell pass: every cell handed out for
+// writing is marked, and the pass visits only marked cells and unmarks those it
+// leaves with nothing to do. A cell the pass must visit (a trace, ants, a colony
+// code, objects) is therefore always marked; a marked cell with nothing on it costs
+// the pass a visit that changes nothing.
 
+#include <bit>
 #include <cassert>
 #include <cstdint>
 #include <vector>
@@ -30,13 +37,83 @@ class TerrainGrid {
     return column >= 1 && row >= 1 && column <= width_ && row <= height_;
   }
 
+  // Marks the cell for the cell pass: whoever asks for a cell to change may change
+  // it into one the pass must visit.
   TerrainCell& operator()(int column, int row) {
     assert(InArray(column, row));
-    return cells_[Index(column, row)];
+    const std::size_t index = Index(column, row);
+    marks_[index >> 6] |= uint64_t{1} << (index & 63);
+    return cells_[index];
   }
   const TerrainCell& operator()(int column, int row) const {
     assert(InArray(column, row));
     return cells_[Index(column, row)];
+  }
+
+  // Whether the cell pass will visit the cell.
+  bool IsMarked(int column, int row) const {
+    assert(InArray(column, row));
+    const std::size_t index = Index(column, row);
+    return ((marks_[index >> 6] >> (index & 63)) & 1) != 0;
+  }
+
+  // Whether the cell pass has anything to do on the cell: a trace (of either sign,
+  // or not a number), living ants, a colony code to clear, or objects (a brick
+  // clears the trace under it).
+  static bool NeedsCellPass(const TerrainCell& cell) {
+    return cell.Odor != 0.0 || cell.AntCount != 0 || !cell.OdorCode.IsNoColony() ||
+           cell.ObjectCount != 0;
+  }
+
+  // Marks exactly the interior cells that need the cell pass, for a grid whose cells
+  // were filled all at once (a world read from a file).
+  void RemarkFromCells();
+
+  // The marked interior cells in the order of the cell pass, columns outer and rows
+  // inner: visit(column, row, cell) returns whether the cell stays marked. The visit
+  // gets the cell itself and must not ask the grid for cells.
+  template <typename Visit>
+  void VisitMarked(Visit&& visit) {
+    // The marked cells lie scattered over the array, each one a cache miss: the
+    // cells a few visits ahead are fetched while the current one is worked on.
+    constexpr std::size_t kAhead = 16;
+    std::size_t ahead[kAhead];
+    std::size_t pending = 0;  // cells fetched and not yet visited, ahead[0..pending)
+    std::size_t next = 0;     // the oldest of them
+    const std::size_t stride = static_cast<std::size_t>(height_) + 2;
+    const auto visitIndex = [&](std::size_t index) {
+      const int column = static_cast<int>(index / stride);
+      const int row = static_cast<int>(index - static_cast<std::size_t>(column) * stride);
+      if (!visit(column, row, cells_[index])) {
+        marks_[index >> 6] &= ~(uint64_t{1} << (index & 63));
+      }
+    };
+    for (int column = 1; column <= width_; ++column) {
+      const std::size_t first = static_cast<std::size_t>(column) * stride + 1;
+      const std::size_t last = first + static_cast<std::size_t>(height_) - 1;
+      for (std::size_t word = first >> 6; word <= (last >> 6); ++word) {
+        uint64_t bits = marks_[word];
+        if (bits == 0) continue;
+        const std::size_t base = word << 6;
+        if (base < first) bits &= ~uint64_t{0} << (first - base);
+        if (last - base < 63) bits &= ~uint64_t{0} >> (63 - (last - base));
+        while (bits != 0) {
+          const std::size_t index = base + static_cast<std::size_t>(std::countr_zero(bits));
+          bits &= bits - 1;
+          const char* bytes = reinterpret_cast<const char*>(&cells_[index]);
+          __builtin_prefetch(bytes, 1);
+          __builtin_prefetch(bytes + sizeof(TerrainCell) - 1, 1);
+          if (pending == kAhead) {
+            visitIndex(ahead[next]);
+            ahead[next] = index;
+            next = (next + 1) % kAhead;
+          } else {
+            ahead[pending++] = index;
+          }
+        }
+      }
+    }
+    for (std::size_t k = 0; k < pending; ++k) visitIndex(ahead[(next + k) % kAhead]);
   }
 
  private:
@@ -49,6 +126,7 @@ class TerrainGrid {
   int width_ = 0;
   int height_ = 0;
   std::vector<TerrainCell> cells_;
+  std::vector<uint64_t> marks_;  // one bit per cell of cells_, same order
 };
 
 }  // namespace ants

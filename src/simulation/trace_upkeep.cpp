@@ -23,38 +23,40 @@ double OdorColourOf(double odor, double foodTraceStrength, double nestTraceStren
 void CellPass(World& world, TickDrawing* drawing) {
   const double foodStrength = world.Settings.FoodTraceStrength;
   const double nestStrength = world.Settings.NestTraceStrength;
+  const bool running = world.Running;
   int32_t traceCells = 0;
-  for (int column = 1; column <= world.GridX; ++column) {
-    for (int row = 1; row <= world.GridY; ++row) {
-      TerrainCell& cell = world.Grid(column, row);
-      if (cell.ObjectCount > 0 && CellHasObject(world, kPlasterBrick, column, row)) {
-        cell.Odor = 0.0;
-        cell.OdorCode = OdorCodeValue::NoColony();
+  // Only the marked cells: on every other cell the pass has nothing to do. Each
+  // cell's work reads and writes that cell alone, and the marked cells come in the
+  // order of the whole walk, so the drawing sees the same cells in the same order.
+  world.Grid.VisitMarked([&](int column, int row, TerrainCell& cell) {
+    if (cell.ObjectCount > 0 && CellHasObject(world, kPlasterBrick, column, row)) {
+      cell.Odor = 0.0;
+      cell.OdorCode = OdorCodeValue::NoColony();
+    }
+    if (cell.Odor != 0.0 || cell.AntCount != 0) {
+      if (cell.Odor > foodStrength) cell.Odor = foodStrength;
+      if (cell.Odor < -nestStrength) cell.Odor = -nestStrength;
+      cell.OdorColour = OdorColourOf(cell.Odor, foodStrength, nestStrength);
+      if (drawing != nullptr) {
+        drawing->DrawCell(world, column, row);
+        ClearUpperVectorState();
       }
-      if (cell.Odor != 0.0 || cell.AntCount != 0) {
-        if (cell.Odor > foodStrength) cell.Odor = foodStrength;
-        if (cell.Odor < -nestStrength) cell.Odor = -nestStrength;
-        cell.OdorColour = OdorColourOf(cell.Odor, foodStrength, nestStrength);
-        if (drawing != nullptr) {
-          drawing->DrawCell(world, column, row);
-          ClearUpperVectorState();
+      // Fading moves by whole units, so a trace of 0.5 swings to -0.5 and back.
+      if (running) {
+        if (cell.Odor > 0.0) {
+          cell.Odor -= 1.0;
+        } else if (cell.Odor < 0.0) {
+          cell.Odor += 1.0;
         }
-        // Fading moves by whole units, so a trace of 0.5 swings to -0.5 and back.
-        if (world.Running) {
-          if (cell.Odor > 0.0) {
-            cell.Odor -= 1.0;
-          } else if (cell.Odor < 0.0) {
-            cell.Odor += 1.0;
-          }
-        }
-      }
-      if (cell.Odor == 0.0) {
-        cell.OdorCode = OdorCodeValue::NoColony();
-      } else {
-        ++traceCells;
       }
     }
-  }
+    if (cell.Odor == 0.0) {
+      cell.OdorCode = OdorCodeValue::NoColony();
+    } else {
+      ++traceCells;
+    }
+    return TerrainGrid::NeedsCellPass(cell);
+  });
   world.TraceCells = traceCells;
 }
 

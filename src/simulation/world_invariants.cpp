@@ -281,6 +281,12 @@ void CheckCells(const World& world, const InvariantOptions& options, CellTally& 
       if (cell.CellX != column || cell.CellY != row) {
         breaches.Add(name(), " calls itself ", CellName(cell.CellX, cell.CellY));
       }
+      // The cell pass visits only the marked cells; one it skips would keep its
+      // trace unfaded, its colour stale and its code, and the drawing would miss it.
+      if (TerrainGrid::NeedsCellPass(cell) && !grid.IsMarked(column, row)) {
+        breaches.Add(name(), " has a trace, ants, a colony code or objects but the cell ",
+                     "pass would pass it by");
+      }
       if (cell.OdorCode.Length() != OdorCodeValue::kLength) {
         breaches.Add(name(), " has an odour code of ", cell.OdorCode.Length(),
                      " characters instead of 16");

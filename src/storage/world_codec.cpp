@@ -507,6 +507,8 @@ void ReadGrid(Reader& in, World& world) {
     ReadObjects(in, cell.Objects, grid, "cell " + CellText(column, row));
     if (cell.Objects.empty()) Refuse("cell " + CellText(column, row) + " lists no objects");
   }
+  // Which cells the cell pass visits is no part of the file.
+  grid.RemarkFromCells();
   world.Grid = std::move(grid);
 }
 

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "simulation/random_source.h"
@@ -233,6 +234,20 @@ TEST(WorldInvariants, ReportEachBreach) {
        "cell (2, 6) has odour 501, outside -250 to 500"},
       {"a trace that is not a number", [](World& w) { w.Grid(2, 6).Odor = std::nan(""); },
        "has an odour that is not a finite number", CheckPoint::BetweenTicks},
+      // A writer that reaches a cell without asking the grid for it leaves the cell
+      // unmarked, and the cell pass would pass it by.
+      {"a trace the cell pass would miss",
+       [](World& w) {
+         w.Grid.RemarkFromCells();
+         const_cast<TerrainCell&>(std::as_const(w.Grid)(8, 8)).Odor = 7.0;
+       },
+       "cell (8, 8) has a trace, ants, a colony code or objects but the cell pass"},
+      {"a colony code the cell pass would miss",
+       [](World& w) {
+         w.Grid.RemarkFromCells();
+         const_cast<TerrainCell&>(std::as_const(w.Grid)(8, 7)).OdorCode = w.Nests[0].OdorCode;
+       },
+       "cell (8, 7) has a trace, ants, a colony code or objects but the cell pass"},
       {"a grid that disagrees with GridX", [](World& w) { w.GridX = 9; },
        "the grid has 8 x 8 cells but GridX, GridY are 9, 8"},
   };
