@@ -146,6 +146,17 @@ Outcome RunSweep(const SweepPlan& sweep,
     plan.PictureDir.clear();
     Outcome checked = PrepareRun(plan, scratch);
     if (!checked.Ok()) return checked;
+    // Every run has the first run's grid, so each swept worker length is measured
+    // against it here, and not only when its run comes.
+    for (const SweepAxis& axis : sweep.Axes) {
+      if (axis.Name != "AntSizeMM") continue;
+      for (const std::string& value : axis.Values) {
+        GlobalSettings settings = scratch.world.Settings;
+        if (auto refusal = ApplyNamedSetting(settings, axis.Name, value, scratch.world.GridX)) {
+          return bad("--sweep " + axis.Name + "=" + value + ": " + *refusal);
+        }
+      }
+    }
   }
 
   std::vector<std::string> rows(static_cast<std::size_t>(total));

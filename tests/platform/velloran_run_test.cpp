@@ -287,6 +287,9 @@ TEST_F(VelloranRunTest, RefusesBadInputWithCodeTwoAndSaysWhy) {
       {{"--out", In("o"), "--seeds", "1", "--sweep", "FoodRate=1,200"},
        "--sweep FoodRate=200: FoodRate must be a whole number from 0 to 100"},
       {{"--out", In("o"), "--seeds", "1", "--sweep", "Colour=1,2"}, "There is no setting"},
+      // A worker length too long for the grid is refused before the first run starts.
+      {{"--out", In("o"), "--seeds", "1", "--sweep", "AntSizeMM=1,9"},
+       "--sweep AntSizeMM=9: Workers Lenght of 9 mm is longer than half a cell"},
       {{"--out", In("o"), "--seeds", "1", "--sweep", "FoodRate="}, "is not NAME=v1,v2"},
       {{"--out", In("o"), "--seeds", "1", "--sweep", "FoodRate=1,2", "--sweep", "FoodRate=3"},
        "--sweep FoodRate is given more than once"},
