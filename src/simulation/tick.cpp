@@ -17,10 +17,11 @@ namespace {
 // Each ant is drawn just before its own step. Both loop bounds are taken when the
 // loop starts; nothing in the loop adds or removes ants or nests. Returns the number
 // of ants that stepped.
-int AntLoop(World& world, RandomSource& random, TickDrawing* drawing) {
+int AntLoop(World& world, RandomSource& random, TickDrawing* drawing, TickDrawing* antsTaker) {
   int stepped = 0;
   const int nestCount = world.NestCount;
   for (int k = 0; k < nestCount; ++k) {
+    if (antsTaker != nullptr) antsTaker->NestAntsStarting(world, k);
     const int antCount = world.Nests[k].AntCount;
     // Nothing in the loop changes the scale or a nest's ant area.
     const double crowdingLimit = CrowdingLimit(world, world.Nests[k]);
@@ -75,7 +76,8 @@ void Tick(World& world, RandomSource& random, const TickHooks& hooks) {
   }
   const bool antsDrawn = drawing != nullptr && drawing->DrawAllAnts(world);
   if (hooks.Probe != nullptr) hooks.Probe->AntLoopStarted();
-  const int stepped = AntLoop(world, random, antsDrawn ? nullptr : drawing);
+  const int stepped =
+      AntLoop(world, random, antsDrawn ? nullptr : drawing, antsDrawn ? drawing : nullptr);
   if (hooks.Probe != nullptr) hooks.Probe->AntLoopFinished(stepped);
   // Announced once each time the population arrives at the limit: announcing it at
   // every tick would pause a world whose ants never die at every Play for ever.

@@ -18,9 +18,12 @@ class TickDrawing {
   virtual void DrawBricks(const World& /*world*/) {}
   virtual void DrawNests(const World& /*world*/) {}
   virtual void DrawFood(const World& /*world*/) {}
-  // Before the ant loop: a drawing that takes every ant here, as it stands before
-  // any step, returns true, and DrawAnt is then not called in the loop.
+  // Before the ant loop: a drawing that takes every ant, as it stands before any
+  // step, returns true, and DrawAnt is then not called in the loop. Instead, before
+  // the ants of each nest step, NestAntsStarting waits until that nest's ants are
+  // taken.
   virtual bool DrawAllAnts(const World& /*world*/) { return false; }
+  virtual void NestAntsStarting(const World& /*world*/, int /*nest*/) {}
   // One ant, just before its step, so the view shows it where the step starts.
   virtual void DrawAnt(const World& /*world*/, int /*nest*/, int /*ant*/) {}
   virtual void DrawFrames(const World& /*world*/) {}

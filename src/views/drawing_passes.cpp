@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
 
 #include "simulation/numbers.h"
@@ -123,8 +124,8 @@ void TerrainPainter::FinishKept() {
   keptBricks_.clear();
   keptNests_.clear();
   keptFood_.clear();
-  keptAnts_.clear();
   keptAntNests_.clear();
+  copyAnts_ = false;
 }
 
 // On a drawing thread: the kept marks of one stage on its canvases, in the tick's
@@ -135,11 +136,16 @@ void TerrainPainter::DrawKept(int stage, bool terrain, bool minimap) {
     if (keptClear_) ClearTerrain();
     DrawHandedCells(true, false);
   }
+  if (minimap && stage == 2 && copyAnts_) {
+    while (CopyNextNest()) {
+    }
+  }
   if (terrain && stage == 2) {
     for (const BrickMark& mark : keptBricks_) BrickOnTerrain(facts, mark);
     for (const SpotMark& mark : keptNests_) NestOnTerrain(facts, mark);
     for (const SpotMark& mark : keptFood_) FoodOnTerrain(facts, mark);
     for (const KeptNest& nest : keptAntNests_) {
+      if (copyAnts_) WaitForAnts(nest.Nest);
       for (std::size_t index = nest.Begin; index < nest.End; ++index) {
         const bool queen = nest.FirstAnt + (index - nest.Begin) == 0;
         AntOnTerrain(facts, keptAnts_[index], nest.FoodStock, queen);
@@ -155,6 +161,7 @@ void TerrainPainter::DrawKept(int stage, bool terrain, bool minimap) {
     for (const SpotMark& mark : keptNests_) NestOnMinimap(facts, mark);
     for (const SpotMark& mark : keptFood_) FoodOnMinimap(facts, mark);
     for (const KeptNest& nest : keptAntNests_) {
+      if (copyAnts_) WaitForAnts(nest.Nest);  // the simulation's thread may copy it
       for (std::size_t index = nest.Begin; index < nest.End; ++index) {
         AntOnMinimap(facts, keptAnts_[index], nest.WorkerLength);
       }
@@ -503,23 +510,65 @@ void TerrainPainter::FoodOnTerrain(const ViewFacts& facts, const SpotMark& mark)
   if (IsVisible(countX, countY, terrainView_)) PrintNumber(terrainView_, mark.AntCount);
 }
 
-// The ants are copied whole, a nest at a time: cheaper than picking their fields.
+// The ants are copied whole, a nest at a time, while the ant loop runs: by the
+// minimap's drawing thread from the first nest on, and by the simulation's thread
+// for any nest it reaches before that thread does. Each nest is claimed by one of
+// them, in the loop's order, and copied before its ants step.
 bool TerrainPainter::DrawAllAnts(const World& world) {
   if (!Deferred()) return false;
+  std::size_t total = 0;
   if (world.ShowAnts != 0) {
     for (int k = 0; k < world.NestCount; ++k) {
       const Nest& nest = world.Nests[k];
       KeptNest kept;
+      kept.Nest = k;
       kept.WorkerLength = nest.WorkerLength;
       kept.FoodStock = nest.FoodStock;
-      kept.Begin = keptAnts_.size();
-      keptAnts_.insert(keptAnts_.end(), nest.Ants.begin(), nest.Ants.begin() + nest.AntCount);
-      kept.End = keptAnts_.size();
+      kept.Begin = total;
+      total += static_cast<std::size_t>(nest.AntCount);
+      kept.End = total;
       keptAntNests_.push_back(kept);
     }
   }
+  if (keptAnts_.size() < total) keptAnts_.resize(total);
+  const std::size_t nests = keptAntNests_.size();
+  if (nestsCopiedCapacity_ < nests) {
+    nestsCopied_ = std::make_unique<std::atomic<bool>[]>(nests);
+    nestsCopiedCapacity_ = nests;
+  }
+  for (std::size_t k = 0; k < nests; ++k) nestsCopied_[k].store(false, std::memory_order_relaxed);
+  nextNestToCopy_.store(0, std::memory_order_relaxed);
+  keptWorld_ = &world;
+  copyAnts_ = nests > 0;
   StartKept(2);
   return true;
+}
+
+void TerrainPainter::NestAntsStarting(const World& /*world*/, int nest) {
+  if (!copyAnts_) return;
+  while (!nestsCopied_[static_cast<std::size_t>(nest)].load(std::memory_order_acquire)) {
+    if (!CopyNextNest()) std::this_thread::yield();
+  }
+}
+
+// Claims the next nest not yet claimed and copies its ants; false when none is left.
+bool TerrainPainter::CopyNextNest() {
+  const int claimed = nextNestToCopy_.fetch_add(1, std::memory_order_acq_rel);
+  if (claimed >= static_cast<int>(keptAntNests_.size())) return false;
+  const KeptNest& kept = keptAntNests_[static_cast<std::size_t>(claimed)];
+  const Nest& nest = keptWorld_->Nests[kept.Nest];
+  std::copy(nest.Ants.begin(),
+            nest.Ants.begin() + static_cast<std::ptrdiff_t>(kept.End - kept.Begin),
+            keptAnts_.begin() + static_cast<std::ptrdiff_t>(kept.Begin));
+  nestsCopied_[static_cast<std::size_t>(claimed)].store(true, std::memory_order_release);
+  return true;
+}
+
+// On the terrain view's drawing thread: waits until a nest's ants are copied.
+void TerrainPainter::WaitForAnts(int nest) const {
+  while (!nestsCopied_[static_cast<std::size_t>(nest)].load(std::memory_order_acquire)) {
+    std::this_thread::yield();
+  }
 }
 
 void TerrainPainter::DrawAnt(const World& world, int nestIndex, int antIndex) {
@@ -534,11 +583,13 @@ void TerrainPainter::DrawAnt(const World& world, int nestIndex, int antIndex) {
       kept.FirstAnt = antIndex;
       kept.WorkerLength = nest.WorkerLength;
       kept.FoodStock = nest.FoodStock;
-      kept.Begin = kept.End = keptAnts_.size();
+      kept.Begin = kept.End = keptAntNests_.empty() ? 0 : keptAntNests_.back().End;
       keptAntNests_.push_back(kept);
     }
-    keptAnts_.push_back(ant);
-    keptAntNests_.back().End = keptAnts_.size();
+    const std::size_t index = keptAntNests_.back().End;
+    if (keptAnts_.size() <= index) keptAnts_.resize(index + 1);
+    keptAnts_[index] = ant;
+    keptAntNests_.back().End = index + 1;
     return;
   }
   const ViewFacts facts = FactsOf(world);

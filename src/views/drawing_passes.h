@@ -15,6 +15,7 @@
 // a step moves only its own ant, and only a colony's own ants change its stock,
 // after its queen has been drawn. The pictures are the same at every thread count.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -71,6 +72,7 @@ class TerrainPainter final : public TickDrawing {
   // With more than one thread: takes every ant and starts drawing; DrawAnt is then
   // not called.
   bool DrawAllAnts(const World& world) override;
+  void NestAntsStarting(const World& world, int nest) override;
   // A dead ant whose record is still present is drawn like a live one. The core
   // resets the ant's colour afterwards.
   void DrawAnt(const World& world, int nest, int ant) override;
@@ -157,6 +159,8 @@ class TerrainPainter final : public TickDrawing {
   void StartKept(int stage);
   void FinishKept();
   void DrawKept(int stage, bool terrain, bool minimap);
+  bool CopyNextNest();
+  void WaitForAnts(int nest) const;
   void StartCells();
   void HandCells(bool close);
   void DrawHandedCells(bool terrain, bool minimap);
@@ -203,8 +207,15 @@ class TerrainPainter final : public TickDrawing {
   alignas(64) std::vector<BrickMark> keptBricks_;
   std::vector<SpotMark> keptNests_;
   std::vector<SpotMark> keptFood_;
-  std::vector<Ant> keptAnts_;
+  std::vector<Ant> keptAnts_;  // only grows; the kept nests say which are this tick's
   std::vector<KeptNest> keptAntNests_;
+  // The ants taken while the loop runs, from this world: the next nest to claim and
+  // which kept nests are copied.
+  const World* keptWorld_ = nullptr;
+  bool copyAnts_ = false;
+  std::unique_ptr<std::atomic<bool>[]> nestsCopied_;
+  std::size_t nestsCopiedCapacity_ = 0;
+  alignas(64) std::atomic<int> nextNestToCopy_{0};
   FrameMark keptFrames_;
   bool keptFramesSet_ = false;
   std::vector<std::unique_ptr<Worker>> workers_;
