@@ -966,6 +966,7 @@ void frmAntsSimulator::CreateRunCommands() {
 void frmAntsSimulator::mnuStatistics_Click() {
   if (frmStatistics_ == nullptr) {
     frmStatistics_ = new frmStatistics(statistics_, this);
+    frmStatistics_->SetDialogHold([this](bool held) { HoldTimer(held); });
     // The keys work while the charts have the focus too.
     frmStatistics_->addActions(mnuView_->actions());
     frmStatistics_->addActions(mnuFile_->actions());

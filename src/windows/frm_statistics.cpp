@@ -138,7 +138,13 @@ std::string frmStatistics::ExportCsvTo(const std::string& path) const {
   return storage::WriteReplacingFile(path, StatisticsCsv(statistics_));
 }
 
+void frmStatistics::SetDialogHold(std::function<void(bool)> hold) {
+  dialogHold_ = std::move(hold);
+}
+
 bool frmStatistics::ExportCsv() {
+  // The table is of the world as it stood when Export CSV was pressed.
+  if (dialogHold_) dialogHold_(true);
   QString path;
   if (csvChooser_) {
     path = csvChooser_();
@@ -147,13 +153,11 @@ bool frmStatistics::ExportCsv() {
                                         "CSV tables (*.csv)");
     if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) path += ".csv";
   }
-  if (path.isEmpty()) return false;
-  const std::string failed = ExportCsvTo(QDir::toNativeSeparators(path).toStdString());
-  if (!failed.empty()) {
-    QMessageBox::warning(this, "Export CSV", QString::fromStdString(failed));
-    return false;
-  }
-  return true;
+  std::string failed;
+  if (!path.isEmpty()) failed = ExportCsvTo(QDir::toNativeSeparators(path).toStdString());
+  if (!failed.empty()) QMessageBox::warning(this, "Export CSV", QString::fromStdString(failed));
+  if (dialogHold_) dialogHold_(false);
+  return !path.isEmpty() && failed.empty();
 }
 
 frmStatistics::~frmStatistics() {

@@ -53,6 +53,9 @@ class frmStatistics final : public QWidget {
   bool ExportCsv();
   std::string ExportCsvTo(const std::string& path) const;
   void SetCsvChooser(std::function<QString()> chooser);
+  // Called with true before the export's dialog opens and with false once it and its
+  // message are gone: the main window holds its running world meanwhile.
+  void SetDialogHold(std::function<void(bool)> hold);
 
   QChart* PopulationChart() const { return populationChart_; }
   QChart* FoodChart() const { return foodChart_; }
@@ -100,6 +103,7 @@ class frmStatistics final : public QWidget {
   std::vector<ColonyLines> colonyLines_;
   QPushButton* exportButton_ = nullptr;
   std::function<QString()> csvChooser_;
+  std::function<void(bool)> dialogHold_;
 };
 
 }  // namespace ants

@@ -221,6 +221,23 @@ TEST_F(WorldFilesTest, ADialogHoldsARunningWorldAndItRunsOnAfterwards) {
     EXPECT_EQ(testing::FirstDifference(before, window->CurrentWorld()), "");
   }
   EXPECT_TRUE(messages.empty());
+
+  // The statistics window's Export CSV holds it too: the table is of the moment the
+  // button was pressed.
+  if (!window->CurrentWorld().Running) window->btnStop_Click();
+  window->mnuStatistics_Click();
+  bool timerDuringDialog = true;
+  window->StatisticsWindow()->SetCsvChooser([&] {
+    timerDuringDialog = window->TimerRunning();
+    QApplication::processEvents();
+    return Path("held.csv");
+  });
+  const World before = window->CurrentWorld();
+  EXPECT_TRUE(window->StatisticsWindow()->ExportCsv());
+  EXPECT_FALSE(timerDuringDialog);
+  EXPECT_TRUE(window->TimerRunning());
+  EXPECT_TRUE(window->CurrentWorld().Running);
+  EXPECT_EQ(testing::FirstDifference(before, window->CurrentWorld()), "");
 }
 
 TEST_F(WorldFilesTest, ARefusedFileOrAFailedSaveChangesNothingAndSaysWhy) {
