@@ -13,8 +13,10 @@ namespace ants {
 
 namespace {
 
-// Cells handed to the drawing threads at a time.
+// Cells handed to the drawing threads at a time: at least this many, and at most
+// about kCellHandOvers hand-overs a tick, each of which may wake a thread.
 constexpr std::size_t kCellBatch = 2048;
+constexpr std::size_t kCellHandOvers = 64;
 
 constexpr PackedColour kBlack = PackColour(0, 0, 0);
 constexpr PackedColour kNestGrey = PackColour(50, 50, 50);
@@ -277,6 +279,8 @@ void TerrainPainter::ClearViews(const World& world) {
     const std::size_t cells = (static_cast<std::size_t>(world.Grid.Width()) + 2) *
                               (static_cast<std::size_t>(world.Grid.Height()) + 2);
     if (keptCells_.capacity() < cells) keptCells_.reserve(cells);
+    cellsBatch_ = std::max(kCellBatch, cells / kCellHandOvers);
+    cellsNextHandOver_ = cellsBatch_;
     StartCells();
     StartKept(1);
     return;
@@ -298,7 +302,10 @@ void TerrainPainter::DrawCell(const World& world, int column, int row) {
     // Room for every cell was made when the tick began.
     if (keptStage_ > 0 && keptCells_.size() == keptCells_.capacity()) return;
     keptCells_.push_back(mark);
-    if (keptCells_.size() % kCellBatch == 0) HandCells(false);
+    if (keptCells_.size() == cellsNextHandOver_) {
+      HandCells(false);
+      cellsNextHandOver_ += cellsBatch_;
+    }
     return;
   }
   const ViewFacts facts = FactsOf(world);

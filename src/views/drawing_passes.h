@@ -197,6 +197,8 @@ class TerrainPainter final : public TickDrawing {
   // The marks the cell pass adds to, each on cache lines of its own, away from what
   // the drawing threads read while it does.
   alignas(64) std::vector<CellMark> keptCells_;
+  std::size_t cellsBatch_ = 2048;
+  std::size_t cellsNextHandOver_ = 2048;
   // The cells drawn while the cell pass goes on: how many it has handed over, and
   // whether that is all of them.
   alignas(64) const CellMark* keptCellData_ = nullptr;
