@@ -133,7 +133,7 @@ class frmAntsSimulator : public QMainWindow {
   // Holds the timer while a dialog is open (true) and lets it run again as it did
   // before (false). Holds nest; only the outermost release restarts the timer.
   void HoldTimer(bool held);
-  // The document's part of the caption, put before the program's name ("maze.vworld*");
+  // The open file's name in the caption, put before the program's name ("maze.vworld*");
   // empty for none.
   void SetDocumentCaption(const QString& caption);
   // Shows a message the way the window shows its own (SetMessageBox).
