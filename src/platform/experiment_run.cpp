@@ -21,20 +21,13 @@ Outcome BadInput(std::string message) {
   return {kExitBadInput, std::move(message)};
 }
 
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
 // A file the run will write: its folder must take new files, and it is no folder.
 std::string CheckOutputFile(const std::string& path, const char* what) {
   std::error_code error;
   if (std::filesystem::is_directory(path, error)) {
     return std::string("The ") + what + " \"" + path + "\" is a folder.";
   }
-  if (std::string refused = storage::FolderWritable(FolderOf(path)); !refused.empty()) {
+  if (std::string refused = storage::FolderWritable(storage::FolderOf(path)); !refused.empty()) {
     return std::string("The ") + what + " cannot be written. " + refused;
   }
   return {};

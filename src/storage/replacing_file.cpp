@@ -20,15 +20,14 @@ std::string ErrorText(int error) {
   return std::generic_category().message(error);
 }
 
-// The folder part of a path, for flushing the rename to disk; "." for a bare name.
+}  // namespace
+
 std::string FolderOf(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
   if (slash == std::string::npos) return ".";
   if (slash == 0) return "/";
   return path.substr(0, slash);
 }
-
-}  // namespace
 
 std::string ReplacingFile::Refusal(const std::string& reason) const {
   return lead_ + " " + Quoted(path_) + ": " + reason;

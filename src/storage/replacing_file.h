@@ -43,6 +43,9 @@ class ReplacingFile {
 // The whole file at once, through a ReplacingFile.
 std::string WriteReplacingFile(const std::string& path, std::string_view bytes);
 
+// The folder a file of `path` goes in: "." for a bare name, "/" at the root.
+std::string FolderOf(const std::string& path);
+
 // Whether files can be created in `folder`: an empty text, or why not.
 std::string FolderWritable(const std::string& folder);
 
