@@ -23,17 +23,23 @@ std::optional<PictureExport::Request> AskWithQtDialogs(QWidget* parent) {
       QInputDialog::getItem(parent, QStringLiteral("Export Picture"), QStringLiteral("Picture of:"),
                             extents, 0, false, &chosen);
   if (!chosen) return std::nullopt;
-  QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("Export Picture"),
-                                              QDir::home().filePath(QStringLiteral("world.png")),
-                                              QStringLiteral("PNG pictures (*.png)"));
+  const QString path = QFileDialog::getSaveFileName(
+      parent, QStringLiteral("Export Picture"), QDir::home().filePath(QStringLiteral("world.png")),
+      QStringLiteral("PNG pictures (*.png)"));
   if (path.isEmpty()) return std::nullopt;
-  if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".png");
   return PictureExport::Request{
       extent == extents[1] ? PictureExport::Extent::WholeWorld : PictureExport::Extent::TerrainView,
-      path};
+      PngFileName(path)};
 }
 
 }  // namespace
+
+QString PngFileName(const QString& chosen) {
+  if (QFileInfo(chosen).suffix().compare(QStringLiteral("png"), Qt::CaseInsensitive) == 0) {
+    return chosen;
+  }
+  return chosen + QStringLiteral(".png");
+}
 
 PictureExport::PictureExport(frmAntsSimulator& window) : QObject(&window), window_(window) {
   SetChooser(nullptr);

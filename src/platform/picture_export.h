@@ -15,6 +15,11 @@ namespace ants {
 
 class frmAntsSimulator;
 
+// The name a picture is written under: the chosen one, with ".png" added unless it
+// ends so already (any case). The picture is a PNG whatever the name, so "map.jpg"
+// becomes "map.jpg.png" rather than a PNG that says it is a JPEG.
+QString PngFileName(const QString& chosen);
+
 class PictureExport final : public QObject {
   Q_OBJECT
 

@@ -114,6 +114,20 @@ TEST_F(ExportTest, PictureOfTheViewOrOfTheWholeWorldWhileTheWorldStandsStill) {
   EXPECT_EQ(messages.size(), 1u);
 }
 
+TEST(PngFileName, APictureIsNamedAsThePngItIs) {
+  const struct {
+    const char* chosen;
+    const char* written;
+  } cases[] = {
+      {"/home/ant/world", "/home/ant/world.png"},
+      {"/home/ant/world.png", "/home/ant/world.png"},
+      {"/home/ant/World.PNG", "/home/ant/World.PNG"},
+      {"/home/ant/map.jpg", "/home/ant/map.jpg.png"},
+      {"/home/ant/v1.2/world", "/home/ant/v1.2/world.png"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PngFileName(c.chosen).toStdString(), c.written);
+}
+
 // The window's run and a headless run of the same grid and seed sample the same
 // world: their tables must agree to the byte.
 TEST_F(ExportTest, StatisticsWindowExportsTheRunnersTable) {
