@@ -10,8 +10,6 @@
 
 namespace ants::storage {
 
-namespace {
-
 std::string Quoted(const std::string& path) {
   return "\"" + path + "\"";
 }
@@ -19,8 +17,6 @@ std::string Quoted(const std::string& path) {
 std::string ErrorText(int error) {
   return std::generic_category().message(error);
 }
-
-}  // namespace
 
 std::string FolderOf(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');

@@ -43,6 +43,11 @@ class ReplacingFile {
 // The whole file at once, through a ReplacingFile.
 std::string WriteReplacingFile(const std::string& path, std::string_view bytes);
 
+// How the messages of the files name one ("\"maps/maze.vworld\"") and tell the
+// system's reason for an errno value ("No space left on device").
+std::string Quoted(const std::string& path);
+std::string ErrorText(int error);
+
 // The folder a file of `path` goes in: "." for a bare name, "/" at the root.
 std::string FolderOf(const std::string& path);
 

@@ -8,23 +8,10 @@
 
 #include <cerrno>
 #include <string>
-#include <system_error>
 
 #include "storage/replacing_file.h"
 
 namespace ants::storage {
-
-namespace {
-
-std::string Quoted(const std::string& path) {
-  return "\"" + path + "\"";
-}
-
-std::string ErrorText(int error) {
-  return std::generic_category().message(error);
-}
-
-}  // namespace
 
 std::string SaveWorldFile(const std::string& path, const World& world,
                           const std::optional<RandomState>& random) {
