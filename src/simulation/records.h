@@ -35,16 +35,17 @@ struct WorldObject {
   std::vector<ObjectPart> Parts;
 };
 
-// One square of the terrain.
-struct TerrainCell {
-  int16_t CellX = 0;  // 1..GridX for interior cells; 0 in the border ring
-  int16_t CellY = 0;
-  OdorCodeValue OdorCode;   // colony of the trace here; empty in the ring
-  double Food = 0.0;        // food lying here, equal to the amount of its source
-  int16_t AntCount = 0;     // living ants whose current cell this is
+// One square of the terrain. The fields the cell pass and the ant step read come
+// first, in 32 bytes of one cache line; a cell is one line.
+struct alignas(64) TerrainCell {
+  OdorCodeValue OdorCode;  // colony of the trace here; empty in the ring
+  int16_t AntCount = 0;    // living ants whose current cell this is
+  int16_t ObjectCount = 0;
   double Odor = 0.0;        // > 0 food trace, < 0 nest trace, 0 none
   double OdorColour = 0.0;  // colour of the trace, set by the cell pass
-  int16_t ObjectCount = 0;
+  double Food = 0.0;        // food lying here, equal to the amount of its source
+  int16_t CellX = 0;        // 1..GridX for interior cells; 0 in the border ring
+  int16_t CellY = 0;
   std::vector<WorldObject> Objects;  // the cell's own copies of its objects
 };
 

@@ -77,15 +77,18 @@ class TerrainGrid {
     // The marked cells lie scattered over the array, each one a cache miss: the
     // cells a few visits ahead are fetched while the current one is worked on.
     constexpr std::size_t kAhead = 16;
-    std::size_t ahead[kAhead];
+    struct Ahead {
+      std::size_t Index;
+      int Column;
+    };
+    Ahead ahead[kAhead];
     std::size_t pending = 0;  // cells fetched and not yet visited, ahead[0..pending)
     std::size_t next = 0;     // the oldest of them
     const std::size_t stride = static_cast<std::size_t>(height_) + 2;
-    const auto visitIndex = [&](std::size_t index) {
-      const int column = static_cast<int>(index / stride);
-      const int row = static_cast<int>(index - static_cast<std::size_t>(column) * stride);
-      if (!visit(column, row, cells_[index])) {
-        marks_[index >> 6] &= ~(uint64_t{1} << (index & 63));
+    const auto visitCell = [&](const Ahead& cell) {
+      const int row = static_cast<int>(cell.Index - static_cast<std::size_t>(cell.Column) * stride);
+      if (!visit(cell.Column, row, cells_[cell.Index])) {
+        marks_[cell.Index >> 6] &= ~(uint64_t{1} << (cell.Index & 63));
       }
     };
     for (int column = 1; column <= width_; ++column) {
@@ -100,20 +103,18 @@ class TerrainGrid {
         while (bits != 0) {
           const std::size_t index = base + static_cast<std::size_t>(std::countr_zero(bits));
           bits &= bits - 1;
-          const char* bytes = reinterpret_cast<const char*>(&cells_[index]);
-          __builtin_prefetch(bytes, 1);
-          __builtin_prefetch(bytes + sizeof(TerrainCell) - 1, 1);
+          __builtin_prefetch(&cells_[index], 1);  // a cell is one cache line
           if (pending == kAhead) {
-            visitIndex(ahead[next]);
-            ahead[next] = index;
+            visitCell(ahead[next]);
+            ahead[next] = {index, column};
             next = (next + 1) % kAhead;
           } else {
-            ahead[pending++] = index;
+            ahead[pending++] = {index, column};
           }
         }
       }
     }
-    for (std::size_t k = 0; k < pending; ++k) visitIndex(ahead[(next + k) % kAhead]);
+    for (std::size_t k = 0; k < pending; ++k) visitCell(ahead[(next + k) % kAhead]);
   }
 
  private:

@@ -1,5 +1,8 @@
 #include "simulation/trace_upkeep.h"
 
+#include <bit>
+#include <cstdint>
+
 #include "simulation/numbers.h"
 #include "simulation/vector_state.h"
 #include "simulation/world_queries.h"
@@ -36,7 +39,12 @@ void CellPass(World& world, TickDrawing* drawing) {
     if (cell.Odor != 0.0 || cell.AntCount != 0) {
       if (cell.Odor > foodStrength) cell.Odor = foodStrength;
       if (cell.Odor < -nestStrength) cell.Odor = -nestStrength;
-      cell.OdorColour = OdorColourOf(cell.Odor, foodStrength, nestStrength);
+      // A paused world's colours come out as they were: leaving them unwritten
+      // leaves those cells' memory clean.
+      const double colour = OdorColourOf(cell.Odor, foodStrength, nestStrength);
+      if (std::bit_cast<uint64_t>(colour) != std::bit_cast<uint64_t>(cell.OdorColour)) {
+        cell.OdorColour = colour;
+      }
       if (drawing != nullptr) {
         drawing->DrawCell(world, column, row);
         ClearUpperVectorState();
@@ -51,7 +59,7 @@ void CellPass(World& world, TickDrawing* drawing) {
       }
     }
     if (cell.Odor == 0.0) {
-      cell.OdorCode = OdorCodeValue::NoColony();
+      if (!cell.OdorCode.IsNoColony()) cell.OdorCode = OdorCodeValue::NoColony();
     } else {
       ++traceCells;
     }
