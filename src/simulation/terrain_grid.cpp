@@ -1,8 +1,46 @@
 #include "simulation/terrain_grid.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <new>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace ants {
+
+namespace {
+
+constexpr std::size_t kLargePage = std::size_t{2} << 20;
+// Below this a grid takes a few pages at most and gains nothing.
+constexpr std::size_t kLargePagesFrom = 4 * kLargePage;
+
+}  // namespace
+
+void* AllocateLargePages(std::size_t bytes, std::size_t alignment) {
+#if defined(__linux__)
+  if (bytes >= kLargePagesFrom) {
+    const std::size_t rounded = (bytes + kLargePage - 1) / kLargePage * kLargePage;
+    void* pointer = std::aligned_alloc(kLargePage, rounded);
+    if (pointer == nullptr) throw std::bad_alloc();
+    // Only a hint: where the system declines, the pages stay small.
+    madvise(pointer, rounded, MADV_HUGEPAGE);
+    return pointer;
+  }
+#endif
+  return ::operator new (bytes, std::align_val_t{alignment});
+}
+
+void FreeLargePages(void* pointer, std::size_t bytes, std::size_t alignment) {
+#if defined(__linux__)
+  if (bytes >= kLargePagesFrom) {
+    std::free(pointer);
+    return;
+  }
+#endif
+  ::operator delete (pointer, bytes, std::align_val_t{alignment});
+}
 
 TerrainGrid::TerrainGrid(int width, int height)
     : width_(width),

@@ -18,6 +18,28 @@
 
 namespace ants {
 
+// Storage for the cells of a large grid in memory the system may back with large
+// pages: the cell pass and the ants reach cells all over a grid of hundreds of
+// megabytes, and with small pages nearly every reach would also miss the address
+// translation cache. Small grids take the ordinary allocation.
+void* AllocateLargePages(std::size_t bytes, std::size_t alignment);
+void FreeLargePages(void* pointer, std::size_t bytes, std::size_t alignment);
+
+template <typename T>
+struct LargePageAllocator {
+  using value_type = T;
+  LargePageAllocator() = default;
+  template <typename U>
+  LargePageAllocator(const LargePageAllocator<U>&) {}  // NOLINT: rebinding converts
+  T* allocate(std::size_t count) {
+    return static_cast<T*>(AllocateLargePages(count * sizeof(T), alignof(T)));
+  }
+  void deallocate(T* pointer, std::size_t count) {
+    FreeLargePages(pointer, count * sizeof(T), alignof(T));
+  }
+  friend bool operator==(const LargePageAllocator&, const LargePageAllocator&) { return true; }
+};
+
 class TerrainGrid {
  public:
   TerrainGrid() = default;
@@ -126,7 +148,7 @@ class TerrainGrid {
 
   int width_ = 0;
   int height_ = 0;
-  std::vector<TerrainCell> cells_;
+  std::vector<TerrainCell, LargePageAllocator<TerrainCell>> cells_;
   std::vector<uint64_t> marks_;  // one bit per cell of cells_, same order
 };
 
