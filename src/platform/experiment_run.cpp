@@ -1,5 +1,6 @@
 #include "platform/experiment_run.h"
 
+#include <atomic>
 #include <filesystem>
 
 #include "editing/nest_tool.h"
@@ -16,6 +17,9 @@
 namespace ants::experiments {
 
 namespace {
+
+std::atomic<bool> stopRequested{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
 
 Outcome BadInput(std::string message) {
   return {kExitBadInput, std::move(message)};
@@ -163,6 +167,14 @@ std::string PictureName(const std::string& folder, int64_t tick, int64_t lastTic
   return folder + "/tick-" + number + ".png";
 }
 
+void RequestStop(bool stop) {
+  stopRequested.store(stop, std::memory_order_relaxed);
+}
+
+bool StopRequested() {
+  return stopRequested.load(std::memory_order_relaxed);
+}
+
 Outcome PrepareRun(const RunPlan& plan, PreparedRun& run) {
   World& world = run.world;
   if (plan.Ticks < 0) return BadInput("--ticks must be a whole number of 0 or more.");
@@ -268,6 +280,10 @@ Outcome ExecuteRun(const RunPlan& plan, PreparedRun& run, PictureMaker* pictures
   world.TimerEnabled = true;
   world.Running = true;
   for (int64_t tick = 1; tick <= plan.Ticks; ++tick) {
+    if (StopRequested()) {
+      return {kExitStopped, "Stopped before tick " + std::to_string(tick) + " of " +
+                                std::to_string(plan.Ticks) + "; the run wrote no file."};
+    }
     RunTimerTick(world, run.random, hooks, 1, nullptr,
                  statistics ? &*statistics : static_cast<StepObserver*>(nullptr));
     if (!plan.PictureDir.empty() && tick % plan.Every == 0) {

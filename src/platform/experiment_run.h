@@ -19,8 +19,15 @@ namespace ants::experiments {
 
 // Exit codes of the program.
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitFailed = 1;    // an output could not be finished
-inline constexpr int kExitBadInput = 2;  // something typed or named is refused
+inline constexpr int kExitFailed = 1;     // an output could not be finished
+inline constexpr int kExitBadInput = 2;   // something typed or named is refused
+inline constexpr int kExitStopped = 130;  // stopped by a signal before the end
+
+// Asks every run under way to stop at its next tick, leaving no output of its own
+// (a temporary file is removed, a previous file stays); runs not yet started do not
+// start. Safe to call from a signal handler. False clears the request.
+void RequestStop(bool stop = true);
+bool StopRequested();
 
 struct RunPlan {
   std::string WorldFile;                                      // empty: a new world of GridText

@@ -167,7 +167,7 @@ Outcome RunSweep(const SweepPlan& sweep,
   const auto worker = [&] {
     std::unique_ptr<PictureMaker> maker;
     if (!sweep.Base.PictureDir.empty() && pictures) maker = pictures();
-    for (int64_t slot = next++; slot < total; slot = next++) {
+    for (int64_t slot = next++; slot < total && !StopRequested(); slot = next++) {
       const int64_t index = first + slot;
       Outcome& outcome = outcomes[static_cast<std::size_t>(slot)];
       const RunPlan plan = RunOf(sweep, index);
@@ -200,6 +200,11 @@ Outcome RunSweep(const SweepPlan& sweep,
   for (int t = 1; t < threads; ++t) pool.emplace_back(worker);
   worker();
   for (std::thread& thread : pool) thread.join();
+
+  // Stopped: the runs that finished keep their folders; no summary claims the rest.
+  if (StopRequested()) {
+    return {kExitStopped, "Stopped before every run had finished; no summary was written."};
+  }
 
   for (std::size_t slot = 0; slot < outcomes.size(); ++slot) {
     if (!outcomes[slot].Ok()) {

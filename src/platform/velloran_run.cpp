@@ -1,5 +1,6 @@
 // velloran-run: the simulator without a window (see --help).
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/experiment_run.h"
 #include "platform/velloran_run_cli.h"
 
 namespace {
@@ -22,6 +24,20 @@ class StandardConsole final : public ants::experiments::Console {
   }
   bool ErrIsTerminal() const override { return ::isatty(STDERR_FILENO) == 1; }
 };
+
+// Ctrl+C, or a batch system's time limit: the runs stop at their next tick and take
+// their temporary files with them. A second signal ends the program at once.
+extern "C" void StopAtNextTick(int /*signal*/) {
+  ants::experiments::RequestStop();
+}
+
+void StopOnSignals() {
+  struct sigaction action {};
+  action.sa_handler = StopAtNextTick;
+  action.sa_flags = SA_RESETHAND;
+  sigemptyset(&action.sa_mask);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+}
 
 QtMessageHandler previousHandler = nullptr;
 
@@ -56,5 +72,6 @@ int main(int argc, char** argv) {
   QCoreApplication::setApplicationName(QStringLiteral("velloran-run"));
   QCoreApplication::setApplicationVersion(QStringLiteral(ANTS_VERSION));
   StandardConsole console;
+  StopOnSignals();
   return ants::experiments::VelloranRun(QCoreApplication::arguments(), console);
 }

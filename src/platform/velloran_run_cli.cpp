@@ -166,7 +166,8 @@ int VelloranRun(const QStringList& arguments, Console& console) {
       "settings and seeds on several cores, writing statistics, pictures and worlds. "
       "Exit codes: 0 done; 1 an output could not be finished; 2 bad input (an unknown "
       "option or setting, a value out of range, a file that cannot be read, an output "
-      "folder that cannot be written).");
+      "folder that cannot be written); 130 stopped by Ctrl+C or a termination signal (the "
+      "unfinished runs leave no files).");
   const QCommandLineOption help = parser.addHelpOption();
   const QCommandLineOption version = parser.addVersionOption();
   Options o;

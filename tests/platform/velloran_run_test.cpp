@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/experiment_run.h"
+#include "platform/experiment_sweep.h"
 #include "platform/velloran_run_cli.h"
 #include "storage/replacing_file.h"
 
@@ -333,6 +335,51 @@ TEST_F(VelloranRunTest, AStatisticsFileWithoutRowsStillNamesTheColumns) {
     for (char character : text) lines += character == '\n';
     EXPECT_EQ(lines, 1 + c.rows) << c.ticks << " every " << c.every;
   }
+}
+
+// Ctrl+C or a batch system's time limit: the signal asks the runs to stop. The run
+// under way leaves its previous file and no temporary one; a sweep keeps the runs
+// that finished and writes no summary for the rest.
+TEST_F(VelloranRunTest, AStoppedRunLeavesNoFileOfItsOwnAndASweepNoSummary) {
+  struct StopAt final : RunProgress, SweepProgress {
+    int64_t at = 0;
+    void Ticked(int64_t done, int64_t) override {
+      if (done == at) RequestStop();
+    }
+    void RunFinished(int64_t done, int64_t) override {
+      if (done == at) RequestStop();
+    }
+  } stop;
+
+  std::ofstream(In("stats.csv")) << "old";
+  RunPlan plan;
+  plan.Seed = 1;
+  plan.Ticks = 50;
+  plan.StatsPath = In("stats.csv");
+  plan.SavePath = In("world.vworld");
+  PreparedRun run;
+  ASSERT_TRUE(PrepareRun(plan, run).Ok());
+  stop.at = 5;
+  const Outcome stopped = ExecuteRun(plan, run, nullptr, &stop, nullptr);
+  RequestStop(false);
+  EXPECT_EQ(stopped.Exit, kExitStopped);
+  EXPECT_EQ(stopped.Message, "Stopped before tick 6 of 50; the run wrote no file.");
+  EXPECT_EQ(Tree(folder_), (std::map<std::string, std::string>{{"stats.csv", "old"}}));
+
+  SweepPlan sweep;
+  sweep.Base.Ticks = 20;
+  sweep.FirstSeed = 1;
+  sweep.LastSeed = 3;
+  sweep.Jobs = 1;
+  sweep.OutDir = In("sweep");
+  stop.at = 1;
+  const Outcome sweepStopped = RunSweep(sweep, {}, &stop);
+  RequestStop(false);
+  EXPECT_EQ(sweepStopped.Exit, kExitStopped) << sweepStopped.Message;
+  const auto files = Tree(folder_ / "sweep");
+  EXPECT_TRUE(files.count("run-0/stats.csv") == 1 && files.count("run-0/world.vworld") == 1);
+  EXPECT_EQ(files.size(), 2u);
+  EXPECT_FALSE(fs::exists(folder_ / "sweep" / "run-1"));
 }
 
 TEST_F(VelloranRunTest, HelpNamesEveryOption) {
