@@ -35,9 +35,10 @@ struct WorldObject {
   std::vector<ObjectPart> Parts;
 };
 
-// One square of the terrain. The fields the cell pass and the ant step read come
-// first, in 32 bytes of one cache line; a cell is one line.
-struct alignas(64) TerrainCell {
+// One square of the terrain, 64 bytes. The fields the cell pass, the drawing and
+// the ant step read come first, in 32 bytes: on a grid whose cells start at a cache
+// line (the large ones, see TerrainGrid) each cell is one line.
+struct TerrainCell {
   OdorCodeValue OdorCode;  // colony of the trace here; empty in the ring
   int16_t AntCount = 0;    // living ants whose current cell this is
   int16_t ObjectCount = 0;

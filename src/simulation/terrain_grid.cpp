@@ -29,7 +29,10 @@ void* AllocateLargePages(std::size_t bytes, std::size_t alignment) {
     return pointer;
   }
 #endif
-  return ::operator new (bytes, std::align_val_t{alignment});
+  if (alignment > __STDCPP_DEFAULT_NEW_ALIGNMENT__) {
+    return ::operator new (bytes, std::align_val_t{alignment});
+  }
+  return ::operator new(bytes);
 }
 
 void FreeLargePages(void* pointer, std::size_t bytes, std::size_t alignment) {
@@ -39,7 +42,11 @@ void FreeLargePages(void* pointer, std::size_t bytes, std::size_t alignment) {
     return;
   }
 #endif
-  ::operator delete (pointer, bytes, std::align_val_t{alignment});
+  if (alignment > __STDCPP_DEFAULT_NEW_ALIGNMENT__) {
+    ::operator delete (pointer, bytes, std::align_val_t{alignment});
+    return;
+  }
+  ::operator delete(pointer, bytes);
 }
 
 TerrainGrid::TerrainGrid(int width, int height)

@@ -21,7 +21,8 @@ namespace ants {
 // Storage for the cells of a large grid in memory the system may back with large
 // pages: the cell pass and the ants reach cells all over a grid of hundreds of
 // megabytes, and with small pages nearly every reach would also miss the address
-// translation cache. Small grids take the ordinary allocation.
+// translation cache. Large grids start on a large page, so every cell starts a
+// cache line; small grids take the ordinary allocation.
 void* AllocateLargePages(std::size_t bytes, std::size_t alignment);
 void FreeLargePages(void* pointer, std::size_t bytes, std::size_t alignment);
 
@@ -125,7 +126,7 @@ class TerrainGrid {
         while (bits != 0) {
           const std::size_t index = base + static_cast<std::size_t>(std::countr_zero(bits));
           bits &= bits - 1;
-          __builtin_prefetch(&cells_[index], 1);  // a cell is one cache line
+          __builtin_prefetch(&cells_[index].Odor, 1);  // the line of the hot fields
           if (pending == kAhead) {
             visitCell(ahead[next]);
             ahead[next] = {index, column};
