@@ -43,10 +43,10 @@ void FreeLargePages(void* pointer, std::size_t bytes, std::size_t alignment) {
   }
 #endif
   if (alignment > __STDCPP_DEFAULT_NEW_ALIGNMENT__) {
-    ::operator delete (pointer, bytes, std::align_val_t{alignment});
+    ::operator delete (pointer, std::align_val_t{alignment});
     return;
   }
-  ::operator delete(pointer, bytes);
+  ::operator delete(pointer);
 }
 
 TerrainGrid::TerrainGrid(int width, int height)
