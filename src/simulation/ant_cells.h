@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "simulation/tick_code.h"
 #include "simulation/world.h"
 
 namespace ants {
@@ -15,6 +16,8 @@ struct CellNumber {
   int Row = 0;
   friend bool operator==(CellNumber, CellNumber) = default;
 };
+
+inline namespace ANTS_TICK_CODE {
 
 namespace detail {
 
@@ -52,4 +55,5 @@ inline void MoveAntToCell(World& world, Ant& ant, CellNumber cell) {
   ant.CellY = static_cast<int16_t>(cell.Row);
 }
 
+}  // namespace ANTS_TICK_CODE
 }  // namespace ants

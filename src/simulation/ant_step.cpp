@@ -6,9 +6,11 @@
 #include "simulation/odor_scans.h"
 #include "simulation/trails.h"
 #include "simulation/turn_trig.h"
+#include "simulation/vector_state.h"
 #include "simulation/world_queries.h"
 
 namespace ants {
+inline namespace ANTS_TICK_CODE {
 
 namespace {
 
@@ -217,4 +219,33 @@ void AntStep(World& world, RandomSource& random, int nestIndex, int antIndex,
   HomeRule(world, random, nestIndex, antIndex, current, ended);
 }
 
+// Both loop bounds are taken when the loop starts; nothing in the loop adds or removes
+// ants or nests.
+int AntLoop(World& world, RandomSource& random, TickDrawing* drawing, TickDrawing* antsTaker) {
+  int stepped = 0;
+  const int nestCount = world.NestCount;
+  for (int k = 0; k < nestCount; ++k) {
+    if (antsTaker != nullptr) antsTaker->NestAntsStarting(world, k);
+    const int antCount = world.Nests[k].AntCount;
+    // Nothing in the loop changes the scale or a nest's ant area.
+    const double crowdingLimit = CrowdingLimit(world, world.Nests[k]);
+    for (int i = 0; i < antCount; ++i) {
+      if (drawing != nullptr) {
+        drawing->DrawAnt(world, k, i);
+        ClearUpperVectorState();
+      }
+      Nest& nest = world.Nests[k];
+      Ant& ant = nest.Ants[i];
+      // An attacked ant shows red until it has been drawn once.
+      if (world.ShowAnts != 0) ant.Colour = nest.Colour;
+      if (ant.Vitality > 0.0 && world.Running) {
+        AntStep(world, random, k, i, crowdingLimit);
+        ++stepped;
+      }
+    }
+  }
+  return stepped;
+}
+
+}  // namespace ANTS_TICK_CODE
 }  // namespace ants

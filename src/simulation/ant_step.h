@@ -4,9 +4,13 @@
 
 #include "simulation/ant_cells.h"
 #include "simulation/random_source.h"
+#include "simulation/tick_code.h"
+#include "simulation/tick_hooks.h"
 #include "simulation/world.h"
 
 namespace ants {
+
+inline namespace ANTS_TICK_CODE {
 
 // Steps ant `ant` of nest `nest` and applies the home rule. Draws, in order: the
 // step divisor, then (unless the current cell holds a brick) the turn's side and
@@ -24,4 +28,10 @@ void AntStep(World& world, RandomSource& random, int nest, int ant, double crowd
 // into `target`? A target outside the interior counts as a wall.
 bool StepAllowed(const World& world, int nest, int ant, CellNumber current, CellNumber target);
 
+// The tick's ant loop: every living ant steps, nest by nest, each drawn just before
+// its own step (`drawing`), or each nest announced to `antsTaker` before its ants
+// step. Returns the number of ants that stepped.
+int AntLoop(World& world, RandomSource& random, TickDrawing* drawing, TickDrawing* antsTaker);
+
+}  // namespace ANTS_TICK_CODE
 }  // namespace ants

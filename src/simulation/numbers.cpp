@@ -6,6 +6,7 @@
 #include <string>
 
 namespace ants {
+inline namespace ANTS_TICK_CODE {
 
 namespace {
 
@@ -120,4 +121,5 @@ std::string NumberText(double value) {
   return text;
 }
 
+}  // namespace ANTS_TICK_CODE
 }  // namespace ants

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "simulation/tick_code.h"
+
 namespace ants {
 
 // The program writes pi as 3.1415926 everywhere; results depend on it.
@@ -16,6 +18,8 @@ inline constexpr double kPi = 3.1415926;
 
 // Largest value of the 16-bit counters (population, ant and food counts, cells).
 inline constexpr int kCounterMax = std::numeric_limits<int16_t>::max();
+
+inline namespace ANTS_TICK_CODE {
 
 // Round half to even (2.5 -> 2, 3.5 -> 4), as std::nearbyint gives it in the default
 // rounding mode, without a call into the maths library: adding 2^52 to a magnitude
@@ -84,4 +88,5 @@ void AppendNumber(std::string& out, Number value) {
   out.append(digits, written.ptr);
 }
 
+}  // namespace ANTS_TICK_CODE
 }  // namespace ants

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "simulation/odor_code.h"
+#include "simulation/tick_code.h"
 #include "simulation/world.h"
 #include "simulation/world_queries.h"
 
@@ -19,6 +20,8 @@ struct CellScent {
   double Odor = 0.0;
   OdorCodeValue OdorCode;
 };
+
+inline namespace ANTS_TICK_CODE {
 
 namespace detail {
 
@@ -80,4 +83,5 @@ inline CellScent ScanHomeward(const World& world, int column, int row) {
   return std::fabs(best.Odor) < high.Odor ? high : best;
 }
 
+}  // namespace ANTS_TICK_CODE
 }  // namespace ants

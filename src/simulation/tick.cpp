@@ -1,49 +1,66 @@
 #include "simulation/tick.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <string_view>
 
 #include "simulation/ant_step.h"
 #include "simulation/births.h"
 #include "simulation/colony_upkeep.h"
 #include "simulation/food_phase.h"
+#include "simulation/tick_code.h"
 #include "simulation/trace_upkeep.h"
 #include "simulation/vector_state.h"
 #include "simulation/worker_pool.h"
 
 namespace ants {
 
+#if defined(ANTS_HAVE_AVX2_TICK)
+// The ant loop's AVX2 build; ant_step.h declares the baseline's (see tick_code.h).
+namespace avx2 {
+int AntLoop(World& world, RandomSource& random, TickDrawing* drawing, TickDrawing* antsTaker);
+}
+#endif
+
 namespace {
 
-// Each ant is drawn just before its own step. Both loop bounds are taken when the
-// loop starts; nothing in the loop adds or removes ants or nests. Returns the number
-// of ants that stepped.
-int AntLoop(World& world, RandomSource& random, TickDrawing* drawing, TickDrawing* antsTaker) {
-  int stepped = 0;
-  const int nestCount = world.NestCount;
-  for (int k = 0; k < nestCount; ++k) {
-    if (antsTaker != nullptr) antsTaker->NestAntsStarting(world, k);
-    const int antCount = world.Nests[k].AntCount;
-    // Nothing in the loop changes the scale or a nest's ant area.
-    const double crowdingLimit = CrowdingLimit(world, world.Nests[k]);
-    for (int i = 0; i < antCount; ++i) {
-      if (drawing != nullptr) {
-        drawing->DrawAnt(world, k, i);
-        ClearUpperVectorState();
-      }
-      Nest& nest = world.Nests[k];
-      Ant& ant = nest.Ants[i];
-      // An attacked ant shows red until it has been drawn once.
-      if (world.ShowAnts != 0) ant.Colour = nest.Colour;
-      if (ant.Vitality > 0.0 && world.Running) {
-        AntStep(world, random, k, i, crowdingLimit);
-        ++stepped;
-      }
-    }
-  }
-  return stepped;
+#if defined(ANTS_HAVE_AVX2_TICK)
+std::atomic<bool> baselineForced{false};
+
+bool ProcessorRunsAvx2() {
+  static const bool runs = [] {
+    if (!__builtin_cpu_supports("avx2")) return false;
+    const char* forced = std::getenv("VELLORAN_BASELINE_TICK");
+    return forced == nullptr || std::string_view(forced) != "1";
+  }();
+  return runs;
+}
+#endif
+
+int AntLoopForProcessor(World& world, RandomSource& random, TickDrawing* drawing,
+                        TickDrawing* antsTaker) {
+#if defined(ANTS_HAVE_AVX2_TICK)
+  if (AvxTickCodeChosen()) return avx2::AntLoop(world, random, drawing, antsTaker);
+#endif
+  return baseline::AntLoop(world, random, drawing, antsTaker);
 }
 
 }  // namespace
+
+bool AvxTickCodeChosen() {
+#if defined(ANTS_HAVE_AVX2_TICK)
+  return ProcessorRunsAvx2() && !baselineForced.load(std::memory_order_relaxed);
+#else
+  return false;
+#endif
+}
+
+void ForceBaselineTickCode([[maybe_unused]] bool force) {
+#if defined(ANTS_HAVE_AVX2_TICK)
+  baselineForced.store(force, std::memory_order_relaxed);
+#endif
+}
 
 void Tick(World& world, RandomSource& random, const TickHooks& hooks) {
   if (!world.TimerEnabled || world.Grid.Empty()) return;
@@ -76,8 +93,8 @@ void Tick(World& world, RandomSource& random, const TickHooks& hooks) {
   }
   const bool antsDrawn = drawing != nullptr && drawing->DrawAllAnts(world);
   if (hooks.Probe != nullptr) hooks.Probe->AntLoopStarted();
-  const int stepped =
-      AntLoop(world, random, antsDrawn ? nullptr : drawing, antsDrawn ? drawing : nullptr);
+  const int stepped = AntLoopForProcessor(world, random, antsDrawn ? nullptr : drawing,
+                                          antsDrawn ? drawing : nullptr);
   if (hooks.Probe != nullptr) hooks.Probe->AntLoopFinished(stepped);
   // Announced once each time the population arrives at the limit: announcing it at
   // every tick would pause a world whose ants never die at every Play for ever.

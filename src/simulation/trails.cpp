@@ -5,6 +5,7 @@
 #include "simulation/world_queries.h"
 
 namespace ants {
+inline namespace ANTS_TICK_CODE {
 
 void LayTrail(World& world, RandomSource& random, int nest, int ant, CellNumber current,
               CellNumber reached) {
@@ -76,4 +77,5 @@ void StampOdorCode(World& world, RandomSource& random, int nest, int ant, int co
   cell.OdorCode = mixed;
 }
 
+}  // namespace ANTS_TICK_CODE
 }  // namespace ants

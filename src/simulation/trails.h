@@ -5,9 +5,12 @@
 
 #include "simulation/ant_cells.h"
 #include "simulation/random_source.h"
+#include "simulation/tick_code.h"
 #include "simulation/world.h"
 
 namespace ants {
+
+inline namespace ANTS_TICK_CODE {
 
 // Repairs the gradient between the step's current cell `current` (interior) and the
 // cell `reached` (the target after an advance, the back cell after a retreat or a
@@ -23,4 +26,5 @@ void LayTrail(World& world, RandomSource& random, int nest, int ant, CellNumber 
 void StampOdorCode(World& world, RandomSource& random, int nest, int ant, int column, int row,
                    int length = OdorCodeValue::kLength);
 
+}  // namespace ANTS_TICK_CODE
 }  // namespace ants

@@ -3,6 +3,7 @@
 #include <cmath>
 
 namespace ants {
+inline namespace ANTS_TICK_CODE {
 
 namespace {
 
@@ -76,4 +77,5 @@ SineCosine TurnSineCosine(double angle) {
   return result;
 }
 
+}  // namespace ANTS_TICK_CODE
 }  // namespace ants

@@ -5,6 +5,8 @@
 // must not. These are plain double arithmetic (the file is compiled without FMA
 // contraction), within one ulp of the true values.
 
+#include "simulation/tick_code.h"
+
 namespace ants {
 
 struct SineCosine {
@@ -12,7 +14,10 @@ struct SineCosine {
   double Cosine = 1.0;
 };
 
+inline namespace ANTS_TICK_CODE {
+
 // For |angle| <= 3 pi / 4 radians; a turn is always below pi / 3. sin(-0) is -0.
 SineCosine TurnSineCosine(double angle);
 
+}  // namespace ANTS_TICK_CODE
 }  // namespace ants

@@ -3,6 +3,7 @@
 #include <cmath>
 
 namespace ants {
+inline namespace ANTS_TICK_CODE {
 
 PartVertex CellOfPoint(const World& world, double viewX, double viewY) {
   PartVertex cell;
@@ -38,4 +39,5 @@ OdorCodeValue RandomOdorCode(RandomSource& random, int length) {
   return code;
 }
 
+}  // namespace ANTS_TICK_CODE
 }  // namespace ants

@@ -10,9 +10,12 @@
 #include "simulation/odor_code.h"
 #include "simulation/random_source.h"
 #include "simulation/records.h"
+#include "simulation/tick_code.h"
 #include "simulation/world.h"
 
 namespace ants {
+
+inline namespace ANTS_TICK_CODE {
 
 inline constexpr std::string_view kPlasterBrick = "PLASTER_BRICK";
 
@@ -54,4 +57,5 @@ inline double CellCentre(const World& world, int cellNumber) {
   return (cellNumber - 1) * world.CellSize + world.CellSize / 2.0;
 }
 
+}  // namespace ANTS_TICK_CODE
 }  // namespace ants

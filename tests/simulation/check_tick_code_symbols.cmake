@@ -1,0 +1,31 @@
+# Fails if an object of the AVX2 build defines an external symbol outside
+# ants::avx2 (the exception handling's personality pointer aside), or if the
+# objects hold no symbol of it at all.
+set(found 0)
+set(strays "")
+foreach(object IN LISTS OBJECTS)
+  execute_process(COMMAND ${NM} -C --defined-only ${object} OUTPUT_VARIABLE listing
+                  RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "nm failed on ${object}")
+  endif()
+  string(REPLACE "\n" ";" lines "${listing}")
+  foreach(line IN LISTS lines)
+    # Upper-case kinds are external (T, W, V, D, B, R, u is unique global).
+    if(NOT line MATCHES "^[0-9a-f]* [A-Zu] (.*)$")
+      continue()
+    endif()
+    set(name "${CMAKE_MATCH_1}")
+    if(name MATCHES "^ants::avx2::")
+      math(EXPR found "${found} + 1")
+    elseif(NOT name STREQUAL "DW.ref.__gxx_personality_v0")
+      string(APPEND strays "  ${object}: ${name}\n")
+    endif()
+  endforeach()
+endforeach()
+if(found EQUAL 0)
+  message(FATAL_ERROR "no symbol of ants::avx2 in: ${OBJECTS}")
+endif()
+if(NOT strays STREQUAL "")
+  message(FATAL_ERROR "the AVX2 build defines symbols outside its namespace:\n${strays}")
+endif()
