@@ -39,6 +39,7 @@
 #include "simulation/food_phase.h"
 #include "simulation/random_source.h"
 #include "simulation/tick.h"
+#include "simulation/tick_code.h"
 #include "simulation/vector_state.h"
 #include "simulation/world_creation.h"
 #include "views/drawing_passes.h"
@@ -414,6 +415,7 @@ void RunScenario(const ScenarioSetup& setup, const Options& options, int threads
       .Whole("ants", start.State.Population)
       .Whole("threads", threads)
       .Text("clock", threads == 1 ? "thread" : "wall")
+      .Text("ant_loop_code", AvxTickCodeChosen() ? "avx2" : "baseline")
       .Whole("ticks", setup.WindowTicks)
       .Fixed("sim_ms_per_tick", TickFigure(simulated, threads), 3)
       .Fixed("drawn_ms_per_tick", TickFigure(drawn, threads), 3)
