@@ -96,7 +96,8 @@ std::vector<ScenarioSetup> Scenarios() {
 
   // The largest world New accepts with the most ants it can hold: the same 256
   // colonies over a 2048 x 2048 grid at the default worker size and food rate, each
-  // alone in a square of 128 x 128 cells. The cell pass walks every cell of it.
+  // alone in a square of 128 x 128 cells. After the warm-up about a fifth of its 4.2
+  // million cells carry a trace, and the cell pass visits each of them every tick.
   ScenarioSetup largest;
   largest.Name = "2048";
   largest.Grid = 2048;
