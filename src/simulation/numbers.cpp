@@ -6,7 +6,6 @@
 #include <string>
 
 namespace ants {
-inline namespace ANTS_TICK_CODE {
 
 namespace {
 
@@ -121,5 +120,4 @@ std::string NumberText(double value) {
   return text;
 }
 
-}  // namespace ANTS_TICK_CODE
 }  // namespace ants

@@ -68,6 +68,8 @@ inline double Rgb(int red, int green, int blue) {
   return static_cast<double>(red) + 256.0 * green + 65536.0 * blue;
 }
 
+}  // namespace ANTS_TICK_CODE
+
 // True when the whole text (spaces around it allowed) is one decimal number:
 // optional sign, digits with an optional decimal point, optional exponent.
 bool IsNumeric(std::string_view text);
@@ -88,5 +90,4 @@ void AppendNumber(std::string& out, Number value) {
   out.append(digits, written.ptr);
 }
 
-}  // namespace ANTS_TICK_CODE
 }  // namespace ants
