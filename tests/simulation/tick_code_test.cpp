@@ -26,7 +26,7 @@ class BaselineForced {
 };
 
 TEST(TickCode, BothBuildsGiveTheSameWorldAfterEveryTick) {
-  if (!AvxTickCodeChosen()) GTEST_SKIP() << "this processor runs only the baseline build";
+  if (!AvxTickCodeChosen()) GTEST_SKIP() << "this build or processor runs only the baseline";
   struct Case {
     const char* Name;
     int Grid;
