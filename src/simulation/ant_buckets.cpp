@@ -78,7 +78,7 @@ void AntBuckets::Build(const World& world, double (*reachOf)(const World&, const
   const double cellSize = world.CellSize > 0.0 ? world.CellSize : 1.0;
 
   // The one pass over the ants: the living ones in nest order, and their bounds,
-  // in parts of whole nests when there are threads for it; part 0 writes straight
+  // in parts of whole nests when there are threads for it; the first writes straight
   // into the lists and the others are appended in nest order after it.
   long total = 0;
   for (int n = 0; n < world.NestCount; ++n) total += world.Nests[n].AntCount;

@@ -177,7 +177,7 @@ class AntBuckets {
   std::vector<int32_t> bucketOf_;   // the bucket of each of them, during Build
   AntBounds bounds_;
   std::vector<BucketAnt> strays_;  // ants with a position that is not finite
-  // The pass over the ants in parts: what each part found beyond part 0.
+  // The pass over the ants in parts: what each part found beyond the first.
   struct GatherPart {
     std::vector<BucketAnt> Living;
     std::vector<BucketAnt> Strays;

@@ -1,7 +1,7 @@
 #pragma once
 // Work split into parts that run on several threads at once, for the parts of the
 // tick whose results do not depend on the order the work is done in. The caller's
-// thread runs part 0 and the workers, kept for the whole process, the others; the
+// thread runs the first part and the workers, kept for the whole process, the others; the
 // call returns when every part is done. Nothing here allocates once the workers
 // exist.
 
