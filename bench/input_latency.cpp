@@ -1,21 +1,42 @@
 // How long input waits at the largest world: the real main window, its real picture
-// boxes and timer, a 2048 x 2048 grid with 32,767 ants running. Every 37 ms a probe
-// event is posted to the event loop, as input arrives from the window system between
-// ticks; the time until it is handled is its wait. Prints one JSON line.
+// boxes and timer, a 2048 x 2048 grid with 32,767 ants running. A thread of its own
+// sends a probe at a fixed period, as the window system delivers input whatever the
+// window is doing, a tick included; a probe's wait is the time from its sending until
+// the event loop starts handling it. The period (37 ms unless told) is no divisor of
+// the 75 ms timer, so the probes fall on every moment of a tick. Prints one JSON line:
+// the waits, and where the window's thread spent its time.
 //
-//   velloran-input-latency [--seconds S] [--speed 1|2|4|8]
+//   velloran-input-latency [--seconds S] [--speed 1|2|4|8] [--period MS]
+//                          [--input posted|key|click]
 //
-// Runs on whatever platform Qt is given (offscreen, or a real or virtual X server).
+// posted (the default): the thread posts an event to the event loop; any platform,
+// offscreen too. key, click: on a real or virtual X server, the thread has xdotool
+// press F12, or press the left button over the "Population:" label (and release it,
+// untimed), so the event comes from the X server as a user's would; the window takes
+// the focus first. Starting
+// xdotool takes a few milliseconds, and the event is sent somewhere in between: the
+// waits are counted from just before it starts (wait_ms_*) and from when it has ended
+// (sent_wait_ms_*). The probe events are taken before any widget sees them.
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "json_line.h"
@@ -24,35 +45,23 @@
 #include "simulation/random_source.h"
 #include "windows/frm_ants_simulator.h"
 
+extern char** environ;
+
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 constexpr int kGrid = 2048;
 constexpr int kPerSide = 16;
 constexpr int kAnts = 32767;
-constexpr int kProbeIntervalMs = 37;  // not a divisor of the 75 ms tick
+
+constexpr int kWarmUpMs = 1000;
 
 const QEvent::Type kProbeEvent = static_cast<QEvent::Type>(QEvent::User + 17);
 
-class Probe final : public QObject {
- public:
-  explicit Probe(const QElapsedTimer& clock) : clock_(clock) {}
-  void Post() {
-    postedNs_.push_back(clock_.nsecsElapsed());
-    QCoreApplication::postEvent(this, new QEvent(kProbeEvent));
-  }
-  bool event(QEvent* event) override {
-    if (event->type() != kProbeEvent) return QObject::event(event);
-    const qint64 now = clock_.nsecsElapsed();
-    waitsMs_.push_back(static_cast<double>(now - postedNs_[waitsMs_.size()]) / 1e6);
-    return true;
-  }
-  std::vector<double>& Waits() { return waitsMs_; }
-
- private:
-  const QElapsedTimer& clock_;
-  std::vector<qint64> postedNs_;
-  std::vector<double> waitsMs_;
-};
+double Milliseconds(Clock::duration duration) {
+  return std::chrono::duration<double, std::milli>(duration).count();
+}
 
 double Percentile(std::vector<double> values, double fraction) {
   if (values.empty()) return 0.0;
@@ -68,6 +77,151 @@ int NumberArgument(const char* text, int fallback) {
   return value;
 }
 
+// Runs a program to its end; false when it could not start or failed.
+bool RunProgram(std::vector<std::string> arguments) {
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  pid_t child = 0;
+  if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
+  int status = 0;
+  return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+enum class ProbeInput { Posted, Key, Click };
+
+// Every probe's times. The sending thread adds and completes sendings; the window's
+// thread marks them handled, in the order they were sent.
+class Probes {
+ public:
+  // Returns the probe's number for Ended.
+  std::size_t Sent(Clock::time_point before) {
+    const std::lock_guard lock(mutex_);
+    probes_.push_back({before, before, {}, false});
+    return probes_.size() - 1;
+  }
+  void Ended(std::size_t probe, Clock::time_point after) {
+    const std::lock_guard lock(mutex_);
+    probes_[probe].After = after;
+  }
+  void Handled(Clock::time_point now) {
+    const std::lock_guard lock(mutex_);
+    if (nextHandled_ == probes_.size()) return;  // not ours
+    probes_[nextHandled_].HandledAt = now;
+    probes_[nextHandled_].Handled = true;
+    ++nextHandled_;
+  }
+  int64_t SentCount() const {
+    const std::lock_guard lock(mutex_);
+    return static_cast<int64_t>(probes_.size());
+  }
+  // From the start of each sending, and from its end (none when handled before
+  // the sending ended), to its handling.
+  std::vector<double> Waits(bool fromEnd) const {
+    const std::lock_guard lock(mutex_);
+    std::vector<double> waits;
+    for (const Probe& probe : probes_) {
+      if (!probe.Handled) continue;
+      const Clock::time_point from = fromEnd ? probe.After : probe.Before;
+      waits.push_back(std::max(0.0, Milliseconds(probe.HandledAt - from)));
+    }
+    return waits;
+  }
+
+ private:
+  struct Probe {
+    Clock::time_point Before;
+    Clock::time_point After;
+    Clock::time_point HandledAt;
+    bool Handled = false;
+  };
+  mutable std::mutex mutex_;
+  std::vector<Probe> probes_;
+  std::size_t nextHandled_ = 0;
+};
+
+// Receives the posted probes.
+class ProbeTarget final : public QObject {
+ public:
+  explicit ProbeTarget(Probes& probes) : probes_(probes) {}
+  bool event(QEvent* event) override {
+    if (event->type() != kProbeEvent) return QObject::event(event);
+    probes_.Handled(Clock::now());
+    return true;
+  }
+
+ private:
+  Probes& probes_;
+};
+
+// Times every event the window's thread handles from its event loop (not the events
+// sent inside another), by kind, and takes the X probes before any widget does.
+class TimedApplication final : public QApplication {
+ public:
+  TimedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+  void Watch(Probes* probes, ProbeInput input) {
+    probes_ = probes;
+    input_ = input;
+  }
+  // After every event: a callback for the timer events, where the ticks run.
+  void AfterTimerEvent(std::function<void()> after) { afterTimer_ = std::move(after); }
+
+  bool notify(QObject* receiver, QEvent* event) override {
+    if (IsXProbe(event)) {
+      if (event->type() != QEvent::KeyRelease && event->type() != QEvent::MouseButtonRelease) {
+        probes_->Handled(Clock::now());
+      }
+      return true;
+    }
+    if (depth_ > 0) return QApplication::notify(receiver, event);
+    ++depth_;
+    const Clock::time_point start = Clock::now();
+    const QEvent::Type type = event->type();
+    const bool handled = QApplication::notify(receiver, event);
+    const double ms = Milliseconds(Clock::now() - start);
+    --depth_;
+    if (type == QEvent::Timer) {
+      timerMs_ += ms;
+      if (afterTimer_) afterTimer_();
+    } else if (type == QEvent::UpdateRequest || type == QEvent::Paint) {
+      paintMs_ += ms;
+    } else {
+      otherMs_ += ms;
+    }
+    return handled;
+  }
+
+  void ResetTimes() { timerMs_ = paintMs_ = otherMs_ = 0.0; }
+  double TimerMs() const { return timerMs_; }
+  double PaintMs() const { return paintMs_; }
+  double OtherMs() const { return otherMs_; }
+
+ private:
+  bool IsXProbe(const QEvent* event) const {
+    if (probes_ == nullptr) return false;
+    switch (event->type()) {
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+        return input_ == ProbeInput::Key &&
+               static_cast<const QKeyEvent*>(event)->key() == Qt::Key_F12 && event->spontaneous();
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+        return input_ == ProbeInput::Click && event->spontaneous();
+      default:
+        return false;
+    }
+  }
+
+  Probes* probes_ = nullptr;
+  ProbeInput input_ = ProbeInput::Posted;
+  std::function<void()> afterTimer_;
+  int depth_ = 0;
+  double timerMs_ = 0.0;
+  double paintMs_ = 0.0;
+  double otherMs_ = 0.0;
+};
+
 // New makes the largest world; the window opens no dialog.
 class LargestWorldDialogs final : public ants::WindowDialogs {
  public:
@@ -82,26 +236,7 @@ class LargestWorldDialogs final : public ants::WindowDialogs {
   void CloseOptions() override {}
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  QApplication application(argc, argv);
-  int seconds = 10;
-  int speed = 1;
-  for (int index = 1; index + 1 < argc; index += 2) {
-    if (std::strcmp(argv[index], "--seconds") == 0) seconds = NumberArgument(argv[index + 1], 10);
-    if (std::strcmp(argv[index], "--speed") == 0) speed = NumberArgument(argv[index + 1], 1);
-  }
-
-  ants::SeededRandomSource random(1);
-  ants::CanvasWidgetFactory pictures;
-  ants::frmAntsSimulator window(pictures, random, [](ants::frmAntsSimulator&) {
-    return std::unique_ptr<ants::WindowDialogs>(std::make_unique<LargestWorldDialogs>());
-  });
-  window.SetMessageBox([](const QString&) {});
-  window.show();
-  QApplication::processEvents();
-
+void BuildLargestWorld(ants::frmAntsSimulator& window, ants::RandomSource& random) {
   // The first nest from New, then the rest founded as the nest tool founds them,
   // spread evenly, until the population is at the 16-bit limit.
   ants::World& world = window.CurrentWorld();
@@ -120,37 +255,151 @@ int main(int argc, char** argv) {
       ants::AddNest(world, random);
     }
   }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  TimedApplication application(argc, argv);
+  int seconds = 10;
+  int speed = 1;
+  int periodMs = 37;
+  ProbeInput input = ProbeInput::Posted;
+  std::string inputName = "posted";
+  for (int index = 1; index + 1 < argc; index += 2) {
+    const std::string_view option(argv[index]);
+    if (option == "--seconds") seconds = NumberArgument(argv[index + 1], 10);
+    if (option == "--speed") speed = NumberArgument(argv[index + 1], 1);
+    if (option == "--period") periodMs = std::max(1, NumberArgument(argv[index + 1], 37));
+    if (option == "--input") {
+      inputName = argv[index + 1];
+      if (inputName == "key") input = ProbeInput::Key;
+      if (inputName == "click") input = ProbeInput::Click;
+      if (input == ProbeInput::Posted) inputName = "posted";
+    }
+  }
+
+  ants::SeededRandomSource random(1);
+  ants::CanvasWidgetFactory pictures;
+  ants::frmAntsSimulator window(pictures, random, [](ants::frmAntsSimulator&) {
+    return std::unique_ptr<ants::WindowDialogs>(std::make_unique<LargestWorldDialogs>());
+  });
+  window.SetMessageBox([](const QString&) {});
+  window.show();
+  window.raise();
+  window.activateWindow();
+  QApplication::processEvents();
+  BuildLargestWorld(window, random);
   window.SetRunSpeed(speed);
   window.btnStop_Click();  // Play
 
-  QElapsedTimer clock;
-  clock.start();
-  Probe probe(clock);
-  QTimer probes;
-  probes.setTimerType(Qt::PreciseTimer);
-  probes.setInterval(kProbeIntervalMs);
-  std::vector<double> tickCosts;
-  QObject::connect(&probes, &QTimer::timeout, &probe, [&] {
-    probe.Post();
-    tickCosts.push_back(window.TickCostMs());
-  });
-  probes.start();
-  QTimer::singleShot(seconds * 1000, &application, &QCoreApplication::quit);
-  const int16_t startAnts = world.Population;
-  application.exec();
+  const std::string windowId = std::to_string(window.winId());
 
-  std::vector<double>& waits = probe.Waits();
+  // Set when the probes begin (below).
+  std::atomic<bool> ready{false};
+  Clock::time_point started;
+  // Where the timer's runs spent their time.
+  std::vector<double> runMs, ticksMs, threadMs, waitedMs, shownMs;
+  int64_t lastRun = window.LastTimerTickTimes().Run;
+  int64_t ticksRun = 0;
+  application.AfterTimerEvent([&] {
+    const ants::TimerTickTimes& times = window.LastTimerTickTimes();
+    if (times.Run == lastRun || !ready) return;
+    lastRun = times.Run;
+    ticksRun += times.Ticks;
+    ticksMs.push_back(times.TicksMs);
+    threadMs.push_back(times.TicksThreadMs);
+    waitedMs.push_back(times.TicksMs - times.TicksThreadMs);
+    shownMs.push_back(times.ShownMs);
+    runMs.push_back(times.TicksMs + times.ShownMs);
+  });
+
+  Probes probes;
+  ProbeTarget target(probes);
+  if (input != ProbeInput::Posted) application.Watch(&probes, input);
+  std::atomic<bool> stop{false};
+  std::atomic<bool> sendFailed{false};
+  // The probes begin once the window has been placed and framed and the first ticks,
+  // which differ from the rest, are over. The clicks go to the middle of the
+  // "Population:" label, where a click does nothing, in screen coordinates.
+  std::atomic<int> clickX{0}, clickY{0};
+  QTimer::singleShot(kWarmUpMs, &application, [&] {
+    if (const auto* label = window.findChild<QLabel*>("Label1")) {
+      const QPoint centre = label->mapToGlobal(label->rect().center());
+      clickX = centre.x();
+      clickY = centre.y();
+    }
+    application.ResetTimes();
+    started = Clock::now();
+    ready = true;
+    ready.notify_one();
+  });
+  std::thread sender([&] {
+    ready.wait(false);
+    if (input != ProbeInput::Posted) {
+      if (!RunProgram({"xdotool", "windowactivate", "--sync", windowId})) sendFailed = true;
+      if (input == ProbeInput::Click &&
+          !RunProgram({"xdotool", "mousemove", std::to_string(clickX), std::to_string(clickY)})) {
+        sendFailed = true;
+      }
+    }
+    const Clock::time_point start = Clock::now();
+    for (int64_t probe = 1; !stop && !sendFailed; ++probe) {
+      std::this_thread::sleep_until(start + std::chrono::milliseconds(periodMs * probe));
+      if (stop) break;
+      // Counted as sent before it is: its event may be handled before the sending ends.
+      const std::size_t sending = probes.Sent(Clock::now());
+      if (input == ProbeInput::Posted) {
+        QCoreApplication::postEvent(&target, new QEvent(kProbeEvent));
+      } else if (input == ProbeInput::Key) {
+        sendFailed = !RunProgram({"xdotool", "key", "F12"});
+      } else {
+        sendFailed = !RunProgram({"xdotool", "mousedown", "1"});
+      }
+      probes.Ended(sending, Clock::now());
+      // The release is no probe: the next press needs it.
+      if (input == ProbeInput::Click && !sendFailed)
+        sendFailed = !RunProgram({"xdotool", "mouseup", "1"});
+    }
+  });
+  QTimer::singleShot(kWarmUpMs + seconds * 1000, &application, [&] {
+    stop = true;
+    QCoreApplication::quit();
+  });
+  const int16_t startAnts = window.CurrentWorld().Population;
+  application.exec();
+  const double wallMs = Milliseconds(Clock::now() - started);
+  sender.join();
+
+  const std::vector<double> waits = probes.Waits(false);
+  const std::vector<double> sentWaits = probes.Waits(true);
   ants::bench::JsonLine()
       .Whole("grid", kGrid)
       .Whole("ants_at_start", startAnts)
-      .Whole("ants_at_end", world.Population)
+      .Whole("ants_at_end", window.CurrentWorld().Population)
       .Whole("speed", speed)
       .Whole("seconds", seconds)
-      .Whole("probes", static_cast<int64_t>(waits.size()))
+      .Text("input", inputName)
+      .Whole("period_ms", periodMs)
+      .Whole("probes_sent", probes.SentCount())
+      .Whole("probes_handled", static_cast<int64_t>(waits.size()))
+      .Text("send_failed", sendFailed ? "true" : "false")
       .Fixed("wait_ms_median", Percentile(waits, 0.5), 1)
       .Fixed("wait_ms_p95", Percentile(waits, 0.95), 1)
       .Fixed("wait_ms_max", Percentile(waits, 1.0), 1)
-      .Fixed("tick_ms_median", Percentile(tickCosts, 0.5), 1)
+      .Fixed("sent_wait_ms_median", Percentile(sentWaits, 0.5), 1)
+      .Fixed("sent_wait_ms_max", Percentile(sentWaits, 1.0), 1)
+      .Whole("timer_runs", static_cast<int64_t>(runMs.size()))
+      .Whole("ticks", ticksRun)
+      .Fixed("run_ms_median", Percentile(runMs, 0.5), 1)
+      .Fixed("run_ms_max", Percentile(runMs, 1.0), 1)
+      .Fixed("ticks_ms_median", Percentile(ticksMs, 0.5), 1)
+      .Fixed("ticks_thread_ms_median", Percentile(threadMs, 0.5), 1)
+      .Fixed("ticks_waited_ms_median", Percentile(waitedMs, 0.5), 1)
+      .Fixed("shown_ms_median", Percentile(shownMs, 0.5), 2)
+      .Fixed("gui_timer_share", application.TimerMs() / wallMs, 3)
+      .Fixed("gui_paint_share", application.PaintMs() / wallMs, 3)
+      .Fixed("gui_other_share", application.OtherMs() / wallMs, 3)
       .Print();
   return 0;
 }

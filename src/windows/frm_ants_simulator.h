@@ -110,6 +110,7 @@ class frmAntsSimulator : public QMainWindow {
   int RunSpeed() const { return runControl_->Speed(); }
   // What one tick cost on average in the last timer tick, in milliseconds.
   double TickCostMs() const { return runControl_->TickCostMs(); }
+  const TimerTickTimes& LastTimerTickTimes() const { return runControl_->LastTimes(); }
   const ColonyStatistics& Statistics() const { return statistics_; }
   frmStatistics* StatisticsWindow() const { return frmStatistics_; }
 

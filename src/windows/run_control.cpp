@@ -1,6 +1,7 @@
 #include "windows/run_control.h"
 
 #include <QElapsedTimer>
+#include <ctime>
 
 namespace ants {
 
@@ -21,6 +22,17 @@ class ElapsedBudget final : public TickBudget {
   const QElapsedTimer& clock_;
   double tickCostMs_;
 };
+
+// This thread's processor time in milliseconds.
+double ThreadMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
+
+double ElapsedMilliseconds(const QElapsedTimer& clock) {
+  return static_cast<double>(clock.nsecsElapsed()) / 1e6;
+}
 
 }  // namespace
 
@@ -49,27 +61,30 @@ void RunControl::Tick() {
     timer_.setInterval(kTimerIntervalMs);
   }
   const TickHooks hooks{drawing_, hold_, &notice_};
-  RunTimerTicks(hooks);
+  const double threadStartMs = ThreadMilliseconds();
+  lastTimes_.Ticks = RunTimerTicks(hooks);
+  lastTimes_.TicksThreadMs = ThreadMilliseconds() - threadStartMs;
+  lastTimes_.TicksMs = ElapsedMilliseconds(clock);
   inTick_ = false;
   // Every tick on a world changes it, a paused one too: its food grows and its
   // traces fade.
   view_.TickShown(world_.TimerEnabled);
+  lastTimes_.ShownMs = ElapsedMilliseconds(clock) - lastTimes_.TicksMs;
+  ++lastTimes_.Run;
   // A tick that took the whole period leaves the timer due at once, and the next tick
   // could start before the input that came meanwhile is served. The short gap lets
   // the event loop take that input first, so it never waits more than one tick.
   if (timer_.isActive() && clock.elapsed() >= kTimerIntervalMs) timer_.start(kInputGapMs);
 }
 
-void RunControl::RunTimerTicks(const TickHooks& hooks) {
-  if (stepRequested_) {
-    RunSingleStep(world_, random_, hooks, observer_);
-    return;
-  }
+int RunControl::RunTimerTicks(const TickHooks& hooks) {
+  if (stepRequested_) return RunSingleStep(world_, random_, hooks, observer_) ? 1 : 0;
   QElapsedTimer clock;
   clock.start();
   const ElapsedBudget budget(clock, tickCostMs_);
   const int ticks = RunTimerTick(world_, random_, hooks, speed_, &budget, observer_);
-  if (ticks > 0) tickCostMs_ = static_cast<double>(clock.nsecsElapsed()) / 1e6 / ticks;
+  if (ticks > 0) tickCostMs_ = ElapsedMilliseconds(clock) / ticks;
+  return ticks;
 }
 
 void RunControl::Step() {

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QTimer>
+#include <cstdint>
 
 #include "simulation/random_source.h"
 #include "simulation/run_speed.h"
@@ -36,6 +37,20 @@ class RunControlView {
   virtual void PopulationLimitReached() = 0;
 };
 
+// Where the last run of the timer's handler spent its time, in milliseconds.
+struct TimerTickTimes {
+  // Counts the runs of the handler, so a reader can tell a new run from the last.
+  int64_t Run = 0;
+  int Ticks = 0;
+  // The ticks, simulation and drawing, in wall time; of it, this thread's processor
+  // time. The rest it waited: for the drawing threads, or for a processor on a busy
+  // machine.
+  double TicksMs = 0.0;
+  double TicksThreadMs = 0.0;
+  // Telling the window what was drawn, in wall time.
+  double ShownMs = 0.0;
+};
+
 class RunControl final : public QObject {
  public:
   // `drawing` and `hold` are the tick's hooks and `observer` sees every running tick;
@@ -55,6 +70,7 @@ class RunControl final : public QObject {
   int Speed() const { return speed_; }
   // What one tick cost on average in the last timer tick, in milliseconds.
   double TickCostMs() const { return tickCostMs_; }
+  const TimerTickTimes& LastTimes() const { return lastTimes_; }
 
   // The timer. Start runs it at once; Resume does, unless it is held (it then starts
   // when the last hold ends) or the program exits.
@@ -79,7 +95,8 @@ class RunControl final : public QObject {
     RunControl& control_;
   };
 
-  void RunTimerTicks(const TickHooks& hooks);
+  // Returns how many ticks ran.
+  int RunTimerTicks(const TickHooks& hooks);
 
   World& world_;
   RandomSource& random_;
@@ -93,6 +110,7 @@ class RunControl final : public QObject {
   bool inTick_ = false;
   bool stepRequested_ = false;  // the next run of the handler is a single step
   double tickCostMs_ = 0.0;
+  TimerTickTimes lastTimes_;
   bool exiting_ = false;
   int holds_ = 0;
   bool runBeforeHold_ = false;
