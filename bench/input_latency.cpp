@@ -7,7 +7,8 @@
 // the waits, and where the window's thread spent its time.
 //
 //   velloran-input-latency [--seconds S] [--speed 1|2|4|8] [--period MS]
-//                          [--input posted|key|click]
+//                          [--input posted|key|click] [--tick-threads N] [--draw-threads N]
+//                          [--odor]
 //
 // posted (the default): the thread posts an event to the event loop; any platform,
 // offscreen too. key, click: on a real or virtual X server, the thread has xdotool
@@ -16,7 +17,9 @@
 // the focus first. Starting
 // xdotool takes a few milliseconds, and the event is sent somewhere in between: the
 // waits are counted from just before it starts (wait_ms_*) and from when it has ended
-// (sent_wait_ms_*). The probe events are taken before any widget sees them.
+// (sent_wait_ms_*). The probe events are taken before any widget sees them. The thread
+// counts are the window's own unless given. --odor shows the traces, as the odour
+// button does; a new world hides them.
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -264,15 +267,26 @@ int main(int argc, char** argv) {
   int seconds = 10;
   int speed = 1;
   int periodMs = 37;
+  int tickThreads = 0;  // 0: as the window chooses
+  int drawThreads = 0;
+  bool odor = false;
   ProbeInput input = ProbeInput::Posted;
   std::string inputName = "posted";
-  for (int index = 1; index + 1 < argc; index += 2) {
+  for (int index = 1; index < argc; ++index) {
     const std::string_view option(argv[index]);
-    if (option == "--seconds") seconds = NumberArgument(argv[index + 1], 10);
-    if (option == "--speed") speed = NumberArgument(argv[index + 1], 1);
-    if (option == "--period") periodMs = std::max(1, NumberArgument(argv[index + 1], 37));
+    if (option == "--odor") {
+      odor = true;
+      continue;
+    }
+    if (index + 1 == argc) break;
+    const char* value = argv[++index];
+    if (option == "--seconds") seconds = NumberArgument(value, 10);
+    if (option == "--speed") speed = NumberArgument(value, 1);
+    if (option == "--tick-threads") tickThreads = NumberArgument(value, 0);
+    if (option == "--draw-threads") drawThreads = NumberArgument(value, 0);
+    if (option == "--period") periodMs = std::max(1, NumberArgument(value, 37));
     if (option == "--input") {
-      inputName = argv[index + 1];
+      inputName = value;
       if (inputName == "key") input = ProbeInput::Key;
       if (inputName == "click") input = ProbeInput::Click;
       if (input == ProbeInput::Posted) inputName = "posted";
@@ -291,7 +305,12 @@ int main(int argc, char** argv) {
   QApplication::processEvents();
   BuildLargestWorld(window, random);
   window.SetRunSpeed(speed);
+  if (tickThreads > 0 || drawThreads > 0) {
+    window.SetTickThreads(tickThreads > 0 ? tickThreads : window.TickThreads(),
+                          drawThreads > 0 ? drawThreads : window.DrawingThreads());
+  }
   window.btnStop_Click();  // Play
+  if (odor) window.btnOdor_Click();
 
   const std::string windowId = std::to_string(window.winId());
 
@@ -381,6 +400,9 @@ int main(int argc, char** argv) {
       .Whole("seconds", seconds)
       .Text("input", inputName)
       .Whole("period_ms", periodMs)
+      .Whole("tick_threads", window.TickThreads())
+      .Whole("draw_threads", window.DrawingThreads())
+      .Text("odor", odor ? "shown" : "hidden")
       .Whole("probes_sent", probes.SentCount())
       .Whole("probes_handled", static_cast<int64_t>(waits.size()))
       .Text("send_failed", sendFailed ? "true" : "false")

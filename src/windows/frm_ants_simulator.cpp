@@ -176,14 +176,15 @@ frmAntsSimulator::frmAntsSimulator(PictureBoxFactory& pictures, RandomSource& ra
   viewport_ = std::make_unique<Viewport>(world_, picTerreno0_->Surface());
   painter_ =
       std::make_unique<TerrainPainter>(picTerreno0_->Surface(), picMapa0_->Surface(), *viewport_);
-  // The pictures are the same at every count; beside the simulation they cost the
-  // tick less.
-  painter_->SetThreads(TerrainPainter::ThreadsForThisMachine());
   holdActions_ = std::make_unique<ToolHoldActions>(random_);
   newWorldSteps_ = std::make_unique<NewWorldSteps>(*this);
   runView_ = std::make_unique<RunView>(*this);
   runControl_ = std::make_unique<RunControl>(world_, random_, painter_.get(), holdActions_.get(),
                                              &statistics_, *runView_);
+  // The pictures and worlds are the same at every count; the drawing beside the
+  // simulation, and the simulation's own parts on several processors, cost the tick less.
+  const int drawingThreads = TerrainPainter::ThreadsForThisMachine();
+  SetTickThreads(TickThreadsForThisMachine(drawingThreads), drawingThreads);
   inputView_ = std::make_unique<InputView>(*this);
   terrainInput_ = std::make_unique<TerrainInput>(
       world_, random_, *viewport_, picTerreno0_->Surface(), picMapa0_->Surface(), *inputView_);
@@ -983,6 +984,13 @@ void frmAntsSimulator::SetRunSpeed(int ticksPerTimerTick) {
     }
   }
   ShowCaption();
+}
+
+void frmAntsSimulator::SetTickThreads(int simulation, int drawing) {
+  // Never inside a tick: the drawing threads are its own.
+  if (runControl_->InTick()) return;
+  runControl_->SetThreads(simulation);
+  painter_->SetThreads(drawing);
 }
 
 void frmAntsSimulator::ShowCaption() {

@@ -111,6 +111,11 @@ class frmAntsSimulator : public QMainWindow {
   // What one tick cost on average in the last timer tick, in milliseconds.
   double TickCostMs() const { return runControl_->TickCostMs(); }
   const TimerTickTimes& LastTimerTickTimes() const { return runControl_->LastTimes(); }
+  // The threads of the tick's simulation and of its drawing; every count draws the
+  // same pictures of the same worlds. The window starts with counts fitting the machine.
+  void SetTickThreads(int simulation, int drawing);
+  int TickThreads() const { return runControl_->Threads(); }
+  int DrawingThreads() const { return painter_->Threads(); }
   const ColonyStatistics& Statistics() const { return statistics_; }
   frmStatistics* StatisticsWindow() const { return frmStatistics_; }
 

@@ -1,7 +1,13 @@
 #include "windows/run_control.h"
 
+#include <sched.h>
+
 #include <QElapsedTimer>
+#include <algorithm>
 #include <ctime>
+#include <thread>
+
+#include "simulation/worker_pool.h"
 
 namespace ants {
 
@@ -36,6 +42,16 @@ double ElapsedMilliseconds(const QElapsedTimer& clock) {
 
 }  // namespace
 
+int TickThreadsForThisMachine(int drawingThreads) {
+  // The processors this process may run on: fewer than the machine has when it is
+  // pinned (taskset, a container's share).
+  int processors = static_cast<int>(std::thread::hardware_concurrency());
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0) processors = CPU_COUNT(&allowed);
+  return std::clamp(processors - (std::max(drawingThreads, 1) - 1), 1, 4);
+}
+
 RunControl::RunControl(World& world, RandomSource& random, TickDrawing* drawing, HoldActions* hold,
                        StepObserver* observer, RunControlView& view)
     : world_(world),
@@ -60,7 +76,8 @@ void RunControl::Tick() {
   if (timer_.isActive() && timer_.interval() != kTimerIntervalMs) {
     timer_.setInterval(kTimerIntervalMs);
   }
-  const TickHooks hooks{drawing_, hold_, &notice_};
+  TickHooks hooks{drawing_, hold_, &notice_};
+  hooks.Threads = threads_;
   const double threadStartMs = ThreadMilliseconds();
   lastTimes_.Ticks = RunTimerTicks(hooks);
   lastTimes_.TicksThreadMs = ThreadMilliseconds() - threadStartMs;
@@ -93,6 +110,10 @@ void RunControl::Step() {
   stepRequested_ = true;
   Tick();
   stepRequested_ = false;
+}
+
+void RunControl::SetThreads(int threads) {
+  threads_ = std::clamp(threads, 1, kMostThreads);
 }
 
 bool RunControl::SetSpeed(int ticksPerTimerTick) {

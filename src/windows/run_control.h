@@ -51,6 +51,11 @@ struct TimerTickTimes {
   double ShownMs = 0.0;
 };
 
+// The tick's threads for this machine: its processors less those the drawing keeps
+// busy beside the simulation (`drawingThreads`, the caller's thread counted in both),
+// at most four, at least one.
+int TickThreadsForThisMachine(int drawingThreads);
+
 class RunControl final : public QObject {
  public:
   // `drawing` and `hold` are the tick's hooks and `observer` sees every running tick;
@@ -68,6 +73,10 @@ class RunControl final : public QObject {
   // The ticks per timer tick: one of kRunSpeeds; other values are refused (false).
   bool SetSpeed(int ticksPerTimerTick);
   int Speed() const { return speed_; }
+  // Threads the ticks may use, the caller's included (TickHooks::Threads): 1 to
+  // kMostThreads, other counts clamped. The worlds are the same at every count.
+  void SetThreads(int threads);
+  int Threads() const { return threads_; }
   // What one tick cost on average in the last timer tick, in milliseconds.
   double TickCostMs() const { return tickCostMs_; }
   const TimerTickTimes& LastTimes() const { return lastTimes_; }
@@ -107,6 +116,7 @@ class RunControl final : public QObject {
   PopulationNotice notice_{*this};
   QTimer timer_;
   int speed_ = 1;
+  int threads_ = 1;
   bool inTick_ = false;
   bool stepRequested_ = false;  // the next run of the handler is a single step
   double tickCostMs_ = 0.0;

@@ -9,6 +9,7 @@
 
 #include "simulation/nests.h"
 #include "simulation/random_source.h"
+#include "simulation/worker_pool.h"
 #include "support/small_world.h"
 
 namespace ants {
@@ -59,6 +60,28 @@ TEST(RunControl, ATimerTickRunsAsManyTicksAsTheSpeedAsks) {
     EXPECT_EQ(bench.observer.runningTicks, c.ticks) << c.speed;
     EXPECT_EQ(bench.view.shown, std::vector<bool>{true}) << c.speed;
   }
+}
+
+TEST(RunControl, TheTicksGetTheThreadsItWasGiven) {
+  const struct {
+    int asked;
+    int used;
+  } cases[] = {{1, 1}, {3, 3}, {0, 1}, {kMostThreads + 1, kMostThreads}};
+  for (const auto& c : cases) {
+    RunBench bench;
+    bench.world.Running = true;
+    bench.control.SetThreads(c.asked);
+    bench.control.Tick();
+    EXPECT_EQ(bench.world.Indices.Threads, c.used) << c.asked;
+    // A single step takes the same path.
+    bench.world.Indices.Threads = 0;
+    bench.world.Running = false;
+    bench.control.Step();
+    EXPECT_EQ(bench.world.Indices.Threads, c.used) << c.asked;
+  }
+  const int fitting = TickThreadsForThisMachine(3);
+  EXPECT_GE(fitting, 1);
+  EXPECT_LE(fitting, 4);
 }
 
 TEST(RunControl, AStepRunsOneTickOnlyWhilePaused) {
