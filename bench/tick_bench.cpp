@@ -9,10 +9,12 @@
 // it has more (the `clock` field says which; the wall-time medians are printed too).
 //
 //   velloran-bench [--scenario NAME]... [--threads N]... [--skip-drawn] [--skip-literal]
+//                  [--paused-drawn-only]
 //   NAME: default, 2000, 32767, 2048, create (all five when none is given).
 //   N: the tick's threads, one line per count (1 and 4 when none is given); a machine with
 //   fewer processors runs with all it has, and the `threads` field says so. The skip
-//   options leave a part out, to profile the others alone.
+//   options leave a part out, to profile the others alone; --paused-drawn-only measures
+//   the paused drawn window alone (the other figures are then 0).
 
 #include <sched.h>
 #include <sys/wait.h>
@@ -380,6 +382,8 @@ int AttacksInOneTick(const Run& state) {
 struct Options {
   bool SkipDrawn = false;
   bool SkipLiteral = false;
+  // Only the paused drawn window: the drawing's cost with nothing moving.
+  bool PausedDrawnOnly = false;
 };
 
 // The figure of a window: the thread-time median on one thread, the wall-time median
@@ -397,17 +401,19 @@ void RunScenario(const ScenarioSetup& setup, const Options& options, int threads
   warmupHooks.Notices = &warmupNotices;
   for (int tick = 0; tick < setup.WarmupTicks; ++tick) TickOnce(start, warmupHooks);
 
-  const WindowStats simulated = MeasureWindow(start, setup, nullptr, threads);
+  const bool pausedOnly = options.PausedDrawnOnly;
+  const WindowStats simulated =
+      pausedOnly ? WindowStats{} : MeasureWindow(start, setup, nullptr, threads);
   WindowStats drawn;
   WindowStats pausedDrawn;
-  if (!options.SkipDrawn) {
+  if (!options.SkipDrawn || pausedOnly) {
     DrawnViews views;
-    drawn = MeasureWindow(start, setup, &views, threads);
+    if (!pausedOnly) drawn = MeasureWindow(start, setup, &views, threads);
     pausedDrawn = MeasureWindow(start, setup, &views, threads, true);
   }
-  const double ratio = options.SkipLiteral ? 0.0 : LiteralOverIndexed(start, setup);
+  const double ratio = options.SkipLiteral || pausedOnly ? 0.0 : LiteralOverIndexed(start, setup);
   const int attacks = AttacksInOneTick(start);
-  const double footprint = FootprintMegabytes(start, setup, threads);
+  const double footprint = pausedOnly ? 0.0 : FootprintMegabytes(start, setup, threads);
 
   JsonLine()
       .Text("scenario", setup.Name)
@@ -512,6 +518,8 @@ int main(int argc, char** argv) {
       options.SkipDrawn = true;
     } else if (std::strcmp(argv[index], "--skip-literal") == 0) {
       options.SkipLiteral = true;
+    } else if (std::strcmp(argv[index], "--paused-drawn-only") == 0) {
+      options.PausedDrawnOnly = true;
     } else {
       usage = true;
     }
@@ -519,7 +527,7 @@ int main(int argc, char** argv) {
   if (usage) {
     std::fprintf(stderr,
                  "usage: %s [--scenario default|2000|32767|2048|create]... [--threads N]... "
-                 "[--skip-drawn] [--skip-literal]\n",
+                 "[--skip-drawn] [--skip-literal] [--paused-drawn-only]\n",
                  argv[0]);
     return 2;
   }

@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QPen>
 #include <QPointF>
+#include <QRect>
 #include <algorithm>
 #include <cmath>
 #if defined(__SSE2__)
@@ -98,6 +99,7 @@ QtCanvas::~QtCanvas() {
 
 void QtCanvas::Resize(QSize logicalSize, double devicePixelRatio, double logicalDpi) {
   FinishPainting();
+  bands_.clear();  // they write into the pixels about to go
   logicalSize_ = logicalSize;
   devicePixelRatio_ = devicePixelRatio > 0.0 ? devicePixelRatio : 1.0;
   logicalDpi_ = logicalDpi > 0.0 ? logicalDpi : 96.0;
@@ -113,7 +115,61 @@ void QtCanvas::Resize(QSize logicalSize, double devicePixelRatio, double logical
   stride_ = image_.bytesPerLine() / 4;
   width_ = width;
   height_ = height;
+  firstRow_ = 0;
+  endRow_ = height;
   fontPoints_ = -1.0f;  // the pixel size of the font depends on the DPI
+}
+
+int QtCanvas::SplitIntoBands(int wanted) {
+  // 1/ratio and ratio multiply back to exactly 1 only for powers of two.
+  const double ratio = devicePixelRatio_;
+  const bool exactTransform = ratio == 1.0 || ratio == 2.0 || ratio == 4.0;
+  const int count =
+      band_ || pixels_ == nullptr || !exactTransform ? 1 : std::clamp(wanted, 1, height_);
+  if (count == 1) {
+    bands_.clear();
+    return 1;
+  }
+  if (static_cast<int>(bands_.size()) != count) {
+    bands_.clear();
+    for (int index = 0; index < count; ++index) {
+      auto band = std::make_unique<QtCanvas>(unitTwips_);
+      band->AttachAsBand(*this, int64_t{height_} * index / count,
+                         int64_t{height_} * (index + 1) / count);
+      bands_.push_back(std::move(band));
+    }
+  }
+  for (const std::unique_ptr<QtCanvas>& band : bands_) {
+    band->generic_ = generic_;
+    band->shortcuts_ = shortcuts_;
+  }
+  return count;
+}
+
+Canvas& QtCanvas::Band(int index) {
+  if (bands_.empty()) return *this;
+  return *bands_[static_cast<std::size_t>(
+      std::clamp(index, 0, static_cast<int>(bands_.size()) - 1))];
+}
+
+void QtCanvas::AttachAsBand(const QtCanvas& whole, int64_t firstRow, int64_t endRow) {
+  band_ = true;
+  logicalDpi_ = whole.logicalDpi_;
+  devicePixelRatio_ = whole.devicePixelRatio_;
+  pixelsPerUnit_ = whole.pixelsPerUnit_;
+  logicalSize_ = whole.logicalSize_;
+  pixels_ = whole.pixels_;
+  stride_ = whole.stride_;
+  width_ = whole.width_;
+  height_ = whole.height_;
+  firstRow_ = firstRow;
+  endRow_ = endRow;
+  // An image object of the band's own over the whole picture's pixels, for its
+  // QPainter; the clip keeps that painter to the band's rows.
+  image_ = QImage(reinterpret_cast<uchar*>(pixels_), width_, height_,
+                  static_cast<qsizetype>(stride_ * 4), QImage::Format_RGB32);
+  image_.setDevicePixelRatio(devicePixelRatio_);
+  fontPoints_ = -1.0f;
 }
 
 void QtCanvas::FitScaleToImage() {
@@ -141,7 +197,7 @@ ANTS_ALWAYS_INLINE double QtCanvas::PixelY(float y) const {
 }
 
 ANTS_ALWAYS_INLINE void QtCanvas::Span(int64_t row, int64_t left, int64_t right, uint32_t pixel) {
-  if (row < 0 || row >= height_) return;
+  if (row < firstRow_ || row >= endRow_) return;
   left = std::max<int64_t>(left, 0);
   right = std::min<int64_t>(right, width_ - 1);
   if (left > right) return;
@@ -149,11 +205,11 @@ ANTS_ALWAYS_INLINE void QtCanvas::Span(int64_t row, int64_t left, int64_t right,
 }
 
 void QtCanvas::FillRect(int64_t left, int64_t top, int64_t right, int64_t bottom, uint32_t pixel) {
-  top = std::max<int64_t>(top, 0);
-  bottom = std::min<int64_t>(bottom, height_ - 1);
+  top = std::max<int64_t>(top, firstRow_);
+  bottom = std::min<int64_t>(bottom, endRow_ - 1);
   left = std::max<int64_t>(left, 0);
   right = std::min<int64_t>(right, width_ - 1);
-  if (left > right) return;
+  if (left > right || top > bottom) return;
   uint32_t* line = pixels_ + top * stride_ + left;
   for (int64_t row = top; row <= bottom; ++row, line += stride_) {
     FillPixels(line, right - left + 1, pixel);
@@ -209,7 +265,8 @@ void QtCanvas::Box(float x1, float y1, float x2, float y2, PackedColour outline)
     // No inside: the outline's four sides cover the whole box. The minimap's cells
     // and the terrain view's cells on a large grid are all such boxes.
     if (left == right && top == bottom) {
-      pixels_[top * stride_ + left] = PixelOf(outline);  // on the image, tested above
+      // On the image, tested above; in the band, tested here.
+      if (top >= firstRow_ && top < endRow_) pixels_[top * stride_ + left] = PixelOf(outline);
     } else {
       FillRect(left, top, right, bottom, PixelOf(outline));
     }
@@ -257,8 +314,8 @@ void QtCanvas::SpanDisc(double centreX, double centreY, double outer, PackedColo
   const uint32_t fillPixel = PixelOf(FillColour());
 
   // Rows whose pixel centres lie within the disc, clipped to the image.
-  const int64_t firstRow = std::max<int64_t>(0, CeilToPixel(centreY - outer - 0.5));
-  const int64_t lastRow = std::min<int64_t>(height_ - 1, FloorToPixel(centreY + outer - 0.5));
+  const int64_t firstRow = std::max<int64_t>(firstRow_, CeilToPixel(centreY - outer - 0.5));
+  const int64_t lastRow = std::min<int64_t>(endRow_ - 1, FloorToPixel(centreY + outer - 0.5));
   for (int64_t row = firstRow; row <= lastRow; ++row) {
     const double dy = static_cast<double>(row) + 0.5 - centreY;
     const double outerHalf = std::sqrt(std::max(0.0, outer * outer - dy * dy));
@@ -324,6 +381,10 @@ void QtCanvas::Print(std::string_view text) {
     return;
   }
   UpdateFont();
+  if (top + static_cast<double>(inkBelow_) < static_cast<double>(firstRow_) ||
+      top - static_cast<double>(inkAbove_) >= static_cast<double>(endRow_)) {
+    return;  // no ink could reach this canvas's rows
+  }
   if (TextHalo() == kNoHalo) {
     PrintAt(text, left, top);
     return;
@@ -367,12 +428,29 @@ void QtCanvas::PrintAt(std::string_view text, double left, double top) {
   }
 }
 
+bool QtCanvas::TextCouldShow() {
+  if (pixels_ == nullptr) return false;
+  const double top = PixelY(TextY());
+  if (std::isnan(top)) return false;
+  UpdateFont();
+  return top + static_cast<double>(inkBelow_) >= static_cast<double>(firstRow_) &&
+         top - static_cast<double>(inkAbove_) < static_cast<double>(endRow_);
+}
+
 void QtCanvas::UpdateFont() {
   if (FontSize() == fontPoints_) return;
   fontPoints_ = FontSize();
   const double pixels = fontPoints_ * logicalDpi_ / 72.0 * devicePixelRatio_;
   font_.setPixelSize(std::clamp(static_cast<int>(std::lround(pixels)), 1, 1000));
-  fontAscent_ = QFontMetrics(font_).ascent();
+  const QFontMetrics metrics(font_);
+  fontAscent_ = metrics.ascent();
+  // A stamp's ink lies within a margin of the font's pixel size and 2 round the
+  // glyph's ascent and descent (GlyphCache), its baseline a row off the text top at
+  // most; the halo moves text two logical pixels. QPainter's own text is given
+  // another pixel size of room.
+  const int64_t room = 2 * int64_t{font_.pixelSize()} + 4;
+  inkAbove_ = room;
+  inkBelow_ = room + metrics.ascent() + metrics.descent() + 2 * CeilToPixel(devicePixelRatio_);
 }
 
 void QtCanvas::GenericPrint(std::string_view text, double left, double top) {
@@ -406,8 +484,8 @@ void QtCanvas::BlendStamp(const GlyphStamp& stamp, int64_t originX, int64_t orig
     BlendStampPixelByPixel(stamp, originX, originY);
     return;
   }
-  const int64_t firstRow = std::max<int64_t>(0, -originY);
-  const int64_t lastRow = std::min<int64_t>(stamp.Height, height_ - originY);
+  const int64_t firstRow = std::max<int64_t>(0, firstRow_ - originY);
+  const int64_t lastRow = std::min<int64_t>(stamp.Height, endRow_ - originY);
   const int64_t firstColumn = std::max<int64_t>(0, -originX);
   const int64_t lastColumn = std::min<int64_t>(stamp.Stride, width_ - originX);
   if (firstColumn >= lastColumn) return;
@@ -419,8 +497,8 @@ void QtCanvas::BlendStamp(const GlyphStamp& stamp, int64_t originX, int64_t orig
 }
 
 void QtCanvas::BlendStampPixelByPixel(const GlyphStamp& stamp, int64_t originX, int64_t originY) {
-  const int64_t firstRow = std::max<int64_t>(0, -originY);
-  const int64_t lastRow = std::min<int64_t>(stamp.Height, height_ - originY);
+  const int64_t firstRow = std::max<int64_t>(0, firstRow_ - originY);
+  const int64_t lastRow = std::min<int64_t>(stamp.Height, endRow_ - originY);
   const int64_t firstColumn = std::max<int64_t>(0, -originX);
   const int64_t lastColumn = std::min<int64_t>(stamp.Width, width_ - originX);
   for (int64_t row = firstRow; row < lastRow; ++row) {
@@ -455,6 +533,10 @@ QPainter& QtCanvas::Painter() {
     // Draw in device pixels, as the spans do.
     painter_.resetTransform();
     painter_.scale(1.0 / devicePixelRatio_, 1.0 / devicePixelRatio_);
+    // In device pixels, under that transform.
+    if (band_)
+      painter_.setClipRect(
+          QRect(0, static_cast<int>(firstRow_), width_, static_cast<int>(endRow_ - firstRow_)));
   }
   return painter_;
 }

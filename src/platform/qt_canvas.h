@@ -19,6 +19,14 @@
 // SetGenericPainting(true) draws discs and text through QPainter on every call
 // instead: the reference the fast paths are compared with.
 //
+// Several threads may draw one picture at once in horizontal bands of rows
+// (SplitIntoBands): each band is a QtCanvas of its own over the same pixels, with its
+// own glyph store and its own QPainter on an image object of its own, and every
+// write, span, stamp row and QPainter clip stops at its rows. A pixel therefore sees
+// the same operations in the same order as on one canvas. Bands are made only where
+// the device pixel ratio is a power of two, so that QPainter's transform stays exact
+// and its clip falls on whole device pixels.
+//
 // Within the span drawing, the commonest shapes take shortcuts that set the same
 // pixels: a minimap ant's mark (two lines and a disc) is drawn in one call, a box
 // too narrow for an inside as one span rectangle, and a glyph stamp is blended a row
@@ -33,6 +41,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/glyph_cache.h"
@@ -91,6 +100,11 @@ class QtCanvas final : public Canvas {
   void Print(std::string_view text) override;
   void CrossInCircle(float left, float right, float top, float bottom, float x, float y,
                      float radius, PackedColour colour) override;
+  bool TextCouldShow() override;
+
+  int SplitIntoBands(int wanted) override;
+  Canvas& Band(int index) override;
+  void FinishDrawing() override { FinishPainting(); }
 
   // Discs and text through QPainter's generic shapes and text layout (the
   // reference), or the fast paths (the default).
@@ -110,6 +124,8 @@ class QtCanvas final : public Canvas {
   void BlendStamp(const GlyphStamp& stamp, int64_t originX, int64_t originY);
   void BlendStampPixelByPixel(const GlyphStamp& stamp, int64_t originX, int64_t originY);
   void UpdateFont();
+  // Makes this canvas band [firstRow, endRow) of `whole`'s picture.
+  void AttachAsBand(const QtCanvas& whole, int64_t firstRow, int64_t endRow);
 
   // The line width in device pixels, at least 1.
   int64_t LinePixels() const;
@@ -131,12 +147,20 @@ class QtCanvas final : public Canvas {
   int64_t stride_ = 0;
   int width_ = 0;  // device pixels
   int height_ = 0;
+  // The rows this canvas writes, [firstRow_, endRow_): all of them, or its band's.
+  int64_t firstRow_ = 0;
+  int64_t endRow_ = 0;
+  bool band_ = false;
+  std::vector<std::unique_ptr<QtCanvas>> bands_;
   QSize logicalSize_;
   QPainter painter_;  // open from the first text or slanted line to Image()
   QFont font_;
   float fontPoints_ = -1.0f;  // the size font_ was last set to
   int fontAscent_ = 0;        // device pixels
-  QString text_;              // reused so that printing does not allocate anew
+  // Rows above the text position and below it that no ink of a label reaches.
+  int64_t inkAbove_ = 0;
+  int64_t inkBelow_ = 0;
+  QString text_;  // reused so that printing does not allocate anew
   bool generic_ = false;
   bool shortcuts_ = true;
   GlyphCache glyphs_;

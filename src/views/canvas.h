@@ -139,6 +139,40 @@ class Canvas {
     Circle(x, y, radius, colour);
   }
 
+  // Whether a Print at the text position could set a pixel: false only where none
+  // of its text could show, so that the caller may leave the text unformatted.
+  virtual bool TextCouldShow() { return true; }
+
+  // Threads drawing one picture together, each into a band of it. SplitIntoBands
+  // asks for up to `wanted` bands and says how many there are (1: the canvas
+  // cannot be split). Band(index) is a canvas that sets only its own rows of this
+  // canvas's picture, each exactly as this canvas would set it, so that the bands
+  // drawn with the same calls in the same order give this canvas's picture. Each
+  // band is drawn by one thread, which calls FinishDrawing on it when done. The
+  // bands live until the next split or a change of the picture's size; their state
+  // is their own (CopyStateFrom sets it).
+  virtual int SplitIntoBands(int /*wanted*/) { return 1; }
+  virtual Canvas& Band(int /*index*/) { return *this; }
+  // Ends any drawing left open, on the thread that drew, so that another thread may
+  // read the picture.
+  virtual void FinishDrawing() {}
+
+  // The drawing state of `other`: scale, colours, fill, line width, text position,
+  // halo, font size and the persistent-image flag.
+  void CopyStateFrom(const Canvas& other) {
+    scale_ = other.scale_;
+    backColour_ = other.backColour_;
+    penColour_ = other.penColour_;
+    fillColour_ = other.fillColour_;
+    fillStyle_ = other.fillStyle_;
+    lineWidth_ = other.lineWidth_;
+    textX_ = other.textX_;
+    textY_ = other.textY_;
+    fontSize_ = other.fontSize_;
+    textHalo_ = other.textHalo_;
+    persistentImage_ = other.persistentImage_;
+  }
+
  private:
   ScaleRect scale_;
   PackedColour backColour_ = PackColour(185, 172, 145);

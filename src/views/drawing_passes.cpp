@@ -36,7 +36,19 @@ bool AnyCornerVisible(double left, double top, double right, double bottom, cons
          IsVisible(right, top, canvas) || IsVisible(right, bottom, canvas);
 }
 
+// Point x of the view, rounded to a float, strictly between its left and right
+// edges; the horizontal half of IsVisible.
+bool InsideHorizontally(double x, const ScaleRect& scale) {
+  const float pointX = static_cast<float>(x);
+  return pointX > scale.Left && pointX < scale.Left + scale.Width;
+}
+bool InsideVertically(double y, const ScaleRect& scale) {
+  const float pointY = static_cast<float>(y);
+  return pointY > scale.Top && pointY < scale.Top + scale.Height;
+}
+
 void PrintNumber(Canvas& canvas, int64_t value) {
+  if (!canvas.TextCouldShow()) return;
   LabelBuffer buffer;
   canvas.Print(NumericPrintText(value, buffer));
 }
@@ -79,17 +91,51 @@ void TerrainPainter::SetThreads(int threads) {
   FinishKept();
   threads_ = std::max(1, threads);
   workers_.clear();
+  terrainBandsWanted_ = std::max(1, threads_ - 2);
   if (threads_ == 2) {
-    workers_.push_back(std::make_unique<Worker>(*this, true, true));
+    workers_.push_back(std::make_unique<Worker>(*this, 0, true));
   } else if (threads_ > 2) {
-    workers_.push_back(std::make_unique<Worker>(*this, true, false));
-    workers_.push_back(std::make_unique<Worker>(*this, false, true));
+    workers_.push_back(std::make_unique<Worker>(*this, -1, true));
+    for (int band = 0; band < terrainBandsWanted_; ++band) {
+      workers_.push_back(std::make_unique<Worker>(*this, band, false));
+    }
   }
 }
 
 int TerrainPainter::ThreadsForThisMachine() {
   const unsigned processors = std::thread::hardware_concurrency();
-  return processors == 0 ? 1 : static_cast<int>(std::min(3u, processors));
+  return processors == 0 ? 1
+                         : static_cast<int>(std::min<unsigned>(kWindowDrawingThreads, processors));
+}
+
+void TerrainPainter::FindVisibleCells(const World& world) {
+  const double size = world.CellSize;
+  const ScaleRect& scale = terrainView_.Scale();
+  columnsInView_.resize(static_cast<std::size_t>(world.Grid.Width()) + 2);
+  for (std::size_t column = 0; column < columnsInView_.size(); ++column) {
+    const auto index = static_cast<int>(column);
+    columnsInView_[column] = InsideHorizontally((index - 1) * size * world.ZoomX, scale) ||
+                             InsideHorizontally(index * size * world.ZoomX, scale);
+  }
+  rowsInView_.resize(static_cast<std::size_t>(world.Grid.Height()) + 2);
+  for (std::size_t row = 0; row < rowsInView_.size(); ++row) {
+    const auto index = static_cast<int>(row);
+    rowsInView_[row] = InsideVertically((index - 1) * size * world.ZoomY, scale) ||
+                       InsideVertically(index * size * world.ZoomY, scale);
+  }
+}
+
+// A corner of the cell is inside when an edge of each direction is, so the four
+// corners' tests reduce to one per column and one per row.
+bool TerrainPainter::CellVisible(const ViewFacts& facts, int column, int row) const {
+  if (column >= 0 && row >= 0 && static_cast<std::size_t>(column) < columnsInView_.size() &&
+      static_cast<std::size_t>(row) < rowsInView_.size()) {
+    return columnsInView_[static_cast<std::size_t>(column)] != 0 &&
+           rowsInView_[static_cast<std::size_t>(row)] != 0;
+  }
+  const double size = facts.CellSize;
+  return AnyCornerVisible((column - 1) * size * facts.ZoomX, (row - 1) * size * facts.ZoomY,
+                          column * size * facts.ZoomX, row * size * facts.ZoomY, terrainView_);
 }
 
 TerrainPainter::ViewFacts TerrainPainter::FactsOf(const World& world) const {
@@ -120,6 +166,8 @@ void TerrainPainter::FinishKept() {
   HandCells(true);
   StartKept(2);
   for (const std::unique_ptr<Worker>& worker : workers_) worker->Wait();
+  // Every band met the same state changes: the first one's end state is the view's.
+  if (terrainBands_ > 1) terrainView_.CopyStateFrom(terrainView_.Band(0));
   keptStage_ = 0;
   keptClear_ = false;
   keptCells_.clear();
@@ -132,31 +180,34 @@ void TerrainPainter::FinishKept() {
 
 // On a drawing thread: the kept marks of one stage on its canvases, in the tick's
 // order.
-void TerrainPainter::DrawKept(int stage, bool terrain, bool minimap) {
+void TerrainPainter::DrawKept(int stage, int terrainBand, bool minimap) {
   const ViewFacts facts = keptFacts_;
+  const bool terrain = terrainBand >= 0 && terrainBand < terrainBands_;
+  Canvas& view = terrain ? terrainView_.Band(terrainBand) : terrainView_;
   if (terrain && stage == 1) {
-    if (keptClear_) ClearTerrain();
-    DrawHandedCells(true, false);
+    if (keptClear_) ClearTerrain(view);
+    DrawHandedCells(&view, false);
   }
   if (minimap && stage == 2 && copyAnts_) {
     while (CopyNextNest()) {
     }
   }
   if (terrain && stage == 2) {
-    for (const BrickMark& mark : keptBricks_) BrickOnTerrain(facts, mark);
-    for (const SpotMark& mark : keptNests_) NestOnTerrain(facts, mark);
-    for (const SpotMark& mark : keptFood_) FoodOnTerrain(facts, mark);
+    for (const BrickMark& mark : keptBricks_) BrickOnTerrain(view, facts, mark);
+    for (const SpotMark& mark : keptNests_) NestOnTerrain(view, facts, mark);
+    for (const SpotMark& mark : keptFood_) FoodOnTerrain(view, facts, mark);
     for (const KeptNest& nest : keptAntNests_) {
       if (copyAnts_) WaitForAnts(nest.Nest);
       for (std::size_t index = nest.Begin; index < nest.End; ++index) {
         const bool queen = nest.FirstAnt + (index - nest.Begin) == 0;
-        AntOnTerrain(facts, keptAnts_[index], nest.FoodStock, queen);
+        AntOnTerrain(view, facts, keptAnts_[index], nest.FoodStock, queen);
       }
     }
+    view.FinishDrawing();
   }
   if (minimap && stage == 1) {
     if (keptClear_) ClearMinimap(facts);
-    DrawHandedCells(false, true);
+    DrawHandedCells(nullptr, true);
   }
   if (minimap && stage == 2) {
     for (const BrickMark& mark : keptBricks_) BrickOnMinimap(mark);
@@ -191,7 +242,7 @@ void TerrainPainter::HandCells(bool close) {
 }
 
 // On a drawing thread: every cell as it is handed over, until they are closed.
-void TerrainPainter::DrawHandedCells(bool terrain, bool minimap) {
+void TerrainPainter::DrawHandedCells(Canvas* terrain, bool minimap) {
   std::size_t drawn = 0;
   for (;;) {
     std::size_t handed = 0;
@@ -207,15 +258,15 @@ void TerrainPainter::DrawHandedCells(bool terrain, bool minimap) {
     // Local copies: the painter's members near the marks change with every mark.
     const ViewFacts facts = keptFacts_;
     for (; drawn < handed; ++drawn) {
-      if (terrain) CellOnTerrain(facts, cells[drawn]);
+      if (terrain != nullptr) CellOnTerrain(*terrain, facts, cells[drawn]);
       if (minimap) CellOnMinimap(facts, cells[drawn]);
     }
     if (closed) return;
   }
 }
 
-TerrainPainter::Worker::Worker(TerrainPainter& painter, bool terrain, bool minimap)
-    : painter_(painter), terrain_(terrain), minimap_(minimap), thread_([this] { Run(); }) {}
+TerrainPainter::Worker::Worker(TerrainPainter& painter, int terrainBand, bool minimap)
+    : painter_(painter), terrainBand_(terrainBand), minimap_(minimap), thread_([this] { Run(); }) {}
 
 TerrainPainter::Worker::~Worker() {
   {
@@ -249,7 +300,7 @@ void TerrainPainter::Worker::Run() {
       if (stop_) return;
       ++drawn;
     }
-    painter_.DrawKept(drawn % 2 == 1 ? 1 : 2, terrain_, minimap_);
+    painter_.DrawKept(drawn % 2 == 1 ? 1 : 2, terrainBand_, minimap_);
     {
       const std::lock_guard<std::mutex> lock(mutex_);
       finished_ = drawn;
@@ -258,10 +309,10 @@ void TerrainPainter::Worker::Run() {
   }
 }
 
-void TerrainPainter::ClearTerrain() {
-  terrainView_.Clear();
-  terrainView_.SetTextPosition(0.0f, 0.0f);
-  terrainView_.SetPenColour(kBlack);
+void TerrainPainter::ClearTerrain(Canvas& view) {
+  view.Clear();
+  view.SetTextPosition(0.0f, 0.0f);
+  view.SetPenColour(kBlack);
 }
 
 void TerrainPainter::ClearMinimap(const ViewFacts& facts) {
@@ -270,7 +321,12 @@ void TerrainPainter::ClearMinimap(const ViewFacts& facts) {
 
 void TerrainPainter::ClearViews(const World& world) {
   FinishKept();  // a tick that never reached its status pass
+  if (world.ShowOdor == 1) FindVisibleCells(world);
   if (Deferred()) {
+    terrainBands_ = terrainView_.SplitIntoBands(terrainBandsWanted_);
+    for (int band = 0; band < terrainBands_; ++band) {
+      terrainView_.Band(band).CopyStateFrom(terrainView_);
+    }
     keptFacts_ = FactsOf(world);
     keptClear_ = true;
     keptFramesSet_ = false;
@@ -286,7 +342,7 @@ void TerrainPainter::ClearViews(const World& world) {
     return;
   }
   ClearMinimap(FactsOf(world));
-  ClearTerrain();
+  ClearTerrain(terrainView_);
 }
 
 void TerrainPainter::DrawCell(const World& world, int column, int row) {
@@ -310,7 +366,7 @@ void TerrainPainter::DrawCell(const World& world, int column, int row) {
   }
   const ViewFacts facts = FactsOf(world);
   CellOnMinimap(facts, mark);
-  CellOnTerrain(facts, mark);
+  CellOnTerrain(terrainView_, facts, mark);
 }
 
 void TerrainPainter::CellOnMinimap(const ViewFacts& facts, const CellMark& mark) {
@@ -322,11 +378,12 @@ void TerrainPainter::CellOnMinimap(const ViewFacts& facts, const CellMark& mark)
                F(mark.Row * size), mark.Colour);
 }
 
-void TerrainPainter::CellOnTerrain(const ViewFacts& facts, const CellMark& mark) {
-  terrainView_.SetFillColour(mark.Colour);
+void TerrainPainter::CellOnTerrain(Canvas& view, const ViewFacts& facts, const CellMark& mark) {
+  view.SetFillColour(mark.Colour);
   if (facts.ShowOdor != 1) return;
   const int column = mark.Column;
   const int row = mark.Row;
+  if (!CellVisible(facts, column, row)) return;
   const double size = facts.CellSize;
   const double left = (column - 1) * size;
   const double top = (row - 1) * size;
@@ -334,20 +391,15 @@ void TerrainPainter::CellOnTerrain(const ViewFacts& facts, const CellMark& mark)
   const double bottom = row * size;
   const double zoomX = facts.ZoomX;
   const double zoomY = facts.ZoomY;
-  if (!AnyCornerVisible(left * zoomX, top * zoomY, right * zoomX, bottom * zoomY, terrainView_)) {
-    return;
-  }
-  terrainView_.Box(F(left * zoomX), F(top * zoomY), F(right * zoomX), F(bottom * zoomY), kBlack);
+  view.Box(F(left * zoomX), F(top * zoomY), F(right * zoomX), F(bottom * zoomY), kBlack);
   const double odor = mark.Odor;
   // Floor(-s) for a nest trace rounds the magnitude down, unlike the nest label.
   if (mark.TraceLabel) {
-    terrainView_.SetTextPosition(F(LabelLeft(column, size) * zoomX),
-                                 F(LabelTop(row, size) * zoomY));
-    PrintNumber(terrainView_,
-                static_cast<int64_t>(odor > 0.0 ? std::floor(odor) : std::floor(-odor)));
+    view.SetTextPosition(F(LabelLeft(column, size) * zoomX), F(LabelTop(row, size) * zoomY));
+    PrintNumber(view, static_cast<int64_t>(odor > 0.0 ? std::floor(odor) : std::floor(-odor)));
   }
-  terrainView_.SetTextPosition(F(CountLeft(column, size) * zoomX), F(CountTop(row, size) * zoomY));
-  PrintNumber(terrainView_, mark.AntCount);
+  view.SetTextPosition(F(CountLeft(column, size) * zoomX), F(CountTop(row, size) * zoomY));
+  PrintNumber(view, mark.AntCount);
 }
 
 void TerrainPainter::DrawBricks(const World& world) {
@@ -370,7 +422,7 @@ void TerrainPainter::DrawBricks(const World& world) {
       continue;
     }
     BrickOnMinimap(mark);
-    BrickOnTerrain(facts, mark);
+    BrickOnTerrain(terrainView_, facts, mark);
   }
 }
 
@@ -382,19 +434,19 @@ void TerrainPainter::BrickOnMinimap(const BrickMark& mark) {
   minimap_.Box(F(corner[0].X), F(corner[0].Y), F(corner[2].X), F(corner[2].Y), mark.Colour);
 }
 
-void TerrainPainter::BrickOnTerrain(const ViewFacts& facts, const BrickMark& mark) {
+void TerrainPainter::BrickOnTerrain(Canvas& view, const ViewFacts& facts, const BrickMark& mark) {
   const double zoomX = facts.ZoomX;
   const double zoomY = facts.ZoomY;
   const PartVertex* corner = mark.Corners;
   bool visible = false;
   for (int v = 0; v < 4 && !visible; ++v) {
-    visible = IsVisible(corner[v].X * zoomX, corner[v].Y * zoomY, terrainView_);
+    visible = IsVisible(corner[v].X * zoomX, corner[v].Y * zoomY, view);
   }
   if (!visible) return;
-  terrainView_.SetFillColour(mark.Colour);
-  terrainView_.SetPenColour(kBlack);
-  terrainView_.Box(F(corner[0].X * zoomX), F(corner[0].Y * zoomY), F(corner[2].X * zoomX),
-                   F(corner[2].Y * zoomY), mark.Colour);
+  view.SetFillColour(mark.Colour);
+  view.SetPenColour(kBlack);
+  view.Box(F(corner[0].X * zoomX), F(corner[0].Y * zoomY), F(corner[2].X * zoomX),
+           F(corner[2].Y * zoomY), mark.Colour);
 }
 
 void TerrainPainter::DrawNests(const World& world) {
@@ -419,7 +471,7 @@ void TerrainPainter::DrawNests(const World& world) {
       continue;
     }
     NestOnMinimap(facts, mark);
-    NestOnTerrain(facts, mark);
+    NestOnTerrain(terrainView_, facts, mark);
   }
 }
 
@@ -429,29 +481,28 @@ void TerrainPainter::NestOnMinimap(const ViewFacts& facts, const SpotMark& mark)
   minimap_.Circle(F(mark.X), F(mark.Y), F(mark.Size / facts.RefZoomX), kBlack);
 }
 
-void TerrainPainter::NestOnTerrain(const ViewFacts& facts, const SpotMark& mark) {
+void TerrainPainter::NestOnTerrain(Canvas& view, const ViewFacts& facts, const SpotMark& mark) {
   const double zoomX = facts.ZoomX;
   const double zoomY = facts.ZoomY;
   const double queen = mark.Size;
-  terrainView_.SetFillColour(kNestGrey);
+  view.SetFillColour(kNestGrey);
   const double centreX = mark.X * zoomX;
   const double centreY = mark.Y * zoomY;
   // The test box uses the queen size unscaled while the disc is scaled, so at high
   // zoom a nest just off the view is not drawn even though its disc would reach in.
-  if (AnyCornerVisible(centreX - queen, centreY - queen, centreX + queen, centreY + queen,
-                       terrainView_)) {
-    terrainView_.Circle(F(centreX), F(centreY), F(queen * zoomX / facts.RefZoomX), kNestGrey);
+  if (AnyCornerVisible(centreX - queen, centreY - queen, centreX + queen, centreY + queen, view)) {
+    view.Circle(F(centreX), F(centreY), F(queen * zoomX / facts.RefZoomX), kNestGrey);
   }
   if (!mark.Labels) return;
   const double size = facts.CellSize;
-  terrainView_.SetPenColour(kLabelYellow);
-  terrainView_.SetTextPosition(F(LabelLeft(mark.Column, size) * zoomX),
-                               F(LabelTop(mark.Row, size) * zoomY));
-  PrintMarkTrace(terrainView_, mark.Odor);
-  terrainView_.SetTextPosition(F(CountLeft(mark.Column, size) * zoomX),
-                               F(CountTop(mark.Row, size) * zoomY));
-  PrintNumber(terrainView_, mark.AntCount);
-  terrainView_.SetPenColour(kBlack);
+  view.SetPenColour(kLabelYellow);
+  view.SetTextPosition(F(LabelLeft(mark.Column, size) * zoomX),
+                       F(LabelTop(mark.Row, size) * zoomY));
+  PrintMarkTrace(view, mark.Odor);
+  view.SetTextPosition(F(CountLeft(mark.Column, size) * zoomX),
+                       F(CountTop(mark.Row, size) * zoomY));
+  PrintNumber(view, mark.AntCount);
+  view.SetPenColour(kBlack);
 }
 
 void TerrainPainter::DrawFood(const World& world) {
@@ -474,7 +525,7 @@ void TerrainPainter::DrawFood(const World& world) {
       continue;
     }
     FoodOnMinimap(facts, mark);
-    FoodOnTerrain(facts, mark);
+    FoodOnTerrain(terrainView_, facts, mark);
   }
 }
 
@@ -489,7 +540,7 @@ void TerrainPainter::FoodOnMinimap(const ViewFacts& facts, const SpotMark& mark)
   minimap_.Circle(F(cellX), F(cellY), F(radius / facts.RefZoomX), kBlack);
 }
 
-void TerrainPainter::FoodOnTerrain(const ViewFacts& facts, const SpotMark& mark) {
+void TerrainPainter::FoodOnTerrain(Canvas& view, const ViewFacts& facts, const SpotMark& mark) {
   const double zoomX = facts.ZoomX;
   const double zoomY = facts.ZoomY;
   const double size = facts.CellSize;
@@ -500,21 +551,21 @@ void TerrainPainter::FoodOnTerrain(const ViewFacts& facts, const SpotMark& mark)
   const double centreX = cellX * zoomX;
   const double centreY = cellY * zoomY;
   if (AnyCornerVisible(centreX - viewRadius, centreY - viewRadius, centreX + viewRadius,
-                       centreY + viewRadius, terrainView_)) {
-    terrainView_.SetFillColour(kFoodGreen);
-    terrainView_.Circle(F(centreX), F(centreY), F(viewRadius), kBlack);
+                       centreY + viewRadius, view)) {
+    view.SetFillColour(kFoodGreen);
+    view.Circle(F(centreX), F(centreY), F(viewRadius), kBlack);
   }
   if (!mark.Labels) return;
   // The pen stays yellow after the food labels, to the end of the pass.
-  terrainView_.SetPenColour(kLabelYellow);
+  view.SetPenColour(kLabelYellow);
   const double labelX = LabelLeft(mark.Column, size) * zoomX;
   const double labelY = LabelTop(mark.Row, size) * zoomY;
-  terrainView_.SetTextPosition(F(labelX), F(labelY));
-  if (IsVisible(labelX, labelY, terrainView_)) PrintMarkTrace(terrainView_, mark.Odor);
+  view.SetTextPosition(F(labelX), F(labelY));
+  if (IsVisible(labelX, labelY, view)) PrintMarkTrace(view, mark.Odor);
   const double countX = CountLeft(mark.Column, size) * zoomX;
   const double countY = CountTop(mark.Row, size) * zoomY;
-  terrainView_.SetTextPosition(F(countX), F(countY));
-  if (IsVisible(countX, countY, terrainView_)) PrintNumber(terrainView_, mark.AntCount);
+  view.SetTextPosition(F(countX), F(countY));
+  if (IsVisible(countX, countY, view)) PrintNumber(view, mark.AntCount);
 }
 
 // The ants are copied whole, a nest at a time, while the ant loop runs: by the
@@ -601,7 +652,7 @@ void TerrainPainter::DrawAnt(const World& world, int nestIndex, int antIndex) {
   }
   const ViewFacts facts = FactsOf(world);
   AntOnMinimap(facts, ant, nest.WorkerLength);
-  AntOnTerrain(facts, ant, nest.FoodStock, antIndex == 0);
+  AntOnTerrain(terrainView_, facts, ant, nest.FoodStock, antIndex == 0);
 }
 
 void TerrainPainter::AntOnMinimap(const ViewFacts& facts, const Ant& ant, double workerLength) {
@@ -623,26 +674,26 @@ void TerrainPainter::AntOnMinimap(const ViewFacts& facts, const Ant& ant, double
   }
 }
 
-void TerrainPainter::AntOnTerrain(const ViewFacts& facts, const Ant& ant, double foodStock,
-                                  bool queen) {
+void TerrainPainter::AntOnTerrain(Canvas& view, const ViewFacts& facts, const Ant& ant,
+                                  double foodStock, bool queen) {
   const double zoomX = facts.ZoomX;
   const double zoomY = facts.ZoomY;
-  if (!IsVisible(ant.TailX * zoomX, ant.TailY * zoomY, terrainView_) &&
-      !IsVisible(ant.HeadX * zoomX, ant.HeadY * zoomY, terrainView_)) {
+  if (!IsVisible(ant.TailX * zoomX, ant.TailY * zoomY, view) &&
+      !IsVisible(ant.HeadX * zoomX, ant.HeadY * zoomY, view)) {
     return;
   }
   const double scale = zoomX / facts.RefZoomX;
   const double dx = ant.HeadX - ant.TailX;
   const double dy = ant.HeadY - ant.TailY;
   auto disc = [&](double x, double y, double radius) {
-    terrainView_.Circle(F(x * zoomX), F(y * zoomY), F(radius * scale), kBlack);
+    view.Circle(F(x * zoomX), F(y * zoomY), F(radius * scale), kBlack);
   };
   if (ant.Load > 0.0) {
     // The load is held in front of the head.
-    terrainView_.SetFillColour(kFoodGreen);
+    view.SetFillColour(kFoodGreen);
     disc(ant.HeadX + dx / 4.0, ant.HeadY + dy / 4.0, std::sqrt(ant.Load / kPi));
   }
-  terrainView_.SetFillColour(ColourOf(ant.Colour));
+  view.SetFillColour(ColourOf(ant.Colour));
   const double size = ant.Size;
   if (queen) {
     // The queen's abdomen swells with her nest's stock.

@@ -13,7 +13,9 @@
 // the ants; the status pass waits for them. The ants are then taken all at once
 // before any of them steps, which is how each would stand just before its own step:
 // a step moves only its own ant, and only a colony's own ants change its stock,
-// after its queen has been drawn. The pictures are the same at every thread count.
+// after its queen has been drawn. With more threads still, the terrain view is split
+// into bands of rows, each drawn by a thread of its own from all the marks in order
+// but only into its rows. The pictures are the same at every thread count.
 
 #include <atomic>
 #include <condition_variable>
@@ -42,12 +44,16 @@ class TerrainPainter final : public TickDrawing {
   TerrainPainter& operator=(const TerrainPainter&) = delete;
 
   // Threads the drawing may use, the caller's included: 1 draws every pass as it
-  // is called; 2 draws both canvases on one thread beside the ant loop; 3 or more
-  // draws each canvas on a thread of its own. Set between ticks.
+  // is called; 2 draws both canvases on one thread beside the ant loop; 3 draws
+  // each canvas on a thread of its own; n above 3 draws the minimap on one thread
+  // and the terrain view in n - 2 bands, each on a thread of its own (where the
+  // terrain view's canvas cannot be split, on one). Set between ticks.
   void SetThreads(int threads);
   int Threads() const { return threads_; }
-  // Three where the machine has as many processors, else what it has.
+  // What the window should pass to SetThreads: kWindowDrawingThreads where the
+  // machine has as many processors, else what it has.
   static int ThreadsForThisMachine();
+  static constexpr int kWindowDrawingThreads = 4;
 
   // Whether the information panel fraInfo (minimap and population label) is shown;
   // the window keeps this in step with the panel.
@@ -131,7 +137,8 @@ class TerrainPainter final : public TickDrawing {
   // A canvas drawing thread: waits for a generation, draws, reports it done.
   class Worker {
    public:
-    Worker(TerrainPainter& painter, bool terrain, bool minimap);
+    // `terrainBand`: the band of the terrain view drawn, or -1 for none.
+    Worker(TerrainPainter& painter, int terrainBand, bool minimap);
     ~Worker();
     Worker(const Worker&) = delete;
     Worker& operator=(const Worker&) = delete;
@@ -141,7 +148,7 @@ class TerrainPainter final : public TickDrawing {
    private:
     void Run();
     TerrainPainter& painter_;
-    const bool terrain_;
+    const int terrainBand_;
     const bool minimap_;
     std::mutex mutex_;
     std::condition_variable wake_;
@@ -158,24 +165,28 @@ class TerrainPainter final : public TickDrawing {
   // waits for them.
   void StartKept(int stage);
   void FinishKept();
-  void DrawKept(int stage, bool terrain, bool minimap);
+  void DrawKept(int stage, int terrainBand, bool minimap);
   bool CopyNextNest();
   void WaitForAnts(int nest) const;
   void StartCells();
   void HandCells(bool close);
-  void DrawHandedCells(bool terrain, bool minimap);
+  void DrawHandedCells(Canvas* terrain, bool minimap);
+  // Which columns and rows of cells have a corner inside the terrain view.
+  void FindVisibleCells(const World& world);
+  bool CellVisible(const ViewFacts& facts, int column, int row) const;
 
-  void ClearTerrain();
+  void ClearTerrain(Canvas& view);
   void ClearMinimap(const ViewFacts& facts);
-  void CellOnTerrain(const ViewFacts& facts, const CellMark& mark);
+  void CellOnTerrain(Canvas& view, const ViewFacts& facts, const CellMark& mark);
   void CellOnMinimap(const ViewFacts& facts, const CellMark& mark);
-  void BrickOnTerrain(const ViewFacts& facts, const BrickMark& mark);
+  void BrickOnTerrain(Canvas& view, const ViewFacts& facts, const BrickMark& mark);
   void BrickOnMinimap(const BrickMark& mark);
-  void NestOnTerrain(const ViewFacts& facts, const SpotMark& mark);
+  void NestOnTerrain(Canvas& view, const ViewFacts& facts, const SpotMark& mark);
   void NestOnMinimap(const ViewFacts& facts, const SpotMark& mark);
-  void FoodOnTerrain(const ViewFacts& facts, const SpotMark& mark);
+  void FoodOnTerrain(Canvas& view, const ViewFacts& facts, const SpotMark& mark);
   void FoodOnMinimap(const ViewFacts& facts, const SpotMark& mark);
-  void AntOnTerrain(const ViewFacts& facts, const Ant& ant, double foodStock, bool queen);
+  void AntOnTerrain(Canvas& view, const ViewFacts& facts, const Ant& ant, double foodStock,
+                    bool queen);
   void AntOnMinimap(const ViewFacts& facts, const Ant& ant, double workerLength);
   void FramesOnTerrain(const ViewFacts& facts, const FrameMark& mark);
   void FramesOnMinimap(const ViewFacts& facts);
@@ -190,6 +201,14 @@ class TerrainPainter final : public TickDrawing {
   std::size_t captionLength_ = 4;
 
   int threads_ = 1;
+  int terrainBandsWanted_ = 1;
+  // The bands of this tick's terrain view; 1 when it is drawn whole.
+  int terrainBands_ = 1;
+  // Per column and per row of the grid: whether a cell's left or right edge (top or
+  // bottom edge) lies strictly inside the view. A cell is drawn when both hold,
+  // which is when one of its corners is inside.
+  std::vector<uint8_t> columnsInView_;
+  std::vector<uint8_t> rowsInView_;
   // The marks kept for the drawing threads, reused from tick to tick.
   ViewFacts keptFacts_;
   bool keptClear_ = false;

@@ -1,6 +1,7 @@
 // The drawing on threads of its own beside the ant loop against the drawing on the
 // tick's thread: the same pictures on both canvases and the same world after every
-// tick, at two and at four threads.
+// tick, at two, three, four and seven threads (the last two with the terrain view
+// drawn in two and five bands of rows).
 
 #include <gtest/gtest.h>
 
@@ -41,11 +42,11 @@ struct Window {
   std::unique_ptr<Viewport> View;
   std::unique_ptr<TerrainPainter> Painter;
 
-  Window(const World& world, int threads, bool panel, double zoom) : State(world) {
-    Terrain.Resize(QSize(448, 403), 1.0, 96.0);
+  Window(const World& world, int threads, bool panel, double zoom, double ratio) : State(world) {
+    Terrain.Resize(QSize(448, 403), ratio, 96.0);
     Terrain.FitScaleToImage();
     Terrain.SetFillStyle(FillStyle::Solid);
-    Minimap.Resize(QSize(133, 133), 1.0, 96.0);
+    Minimap.Resize(QSize(133, 133), ratio, 96.0);
     Minimap.SetScale({0.0f, 0.0f, 2000.0f, 2000.0f});
     Minimap.SetFillStyle(FillStyle::Solid);
     State.ShowOdor = 1;
@@ -77,6 +78,7 @@ TEST(DrawingThreads, GiveTheSamePicturesAndWorldsAsOneThread) {
     int FoodRate;
     bool Panel;
     double Zoom;
+    double Ratio = 1.0;  // device pixels to a logical one
   };
   const Case cases[] = {
       // Fights, loads, births and the population message at 2000.
@@ -87,19 +89,23 @@ TEST(DrawingThreads, GiveTheSamePicturesAndWorldsAsOneThread) {
       {"large grid", 300, 200, "0.97", 2, true, 10.0},
       // The minimap gets only the bricks' boxes and its fill colours.
       {"panel hidden", 30, 300, "3", 20, false, 10.0},
+      // Labels piled on cells under a pixel, lines two pixels wide.
+      {"large grid at ratio 2", 300, 200, "0.97", 2, true, 10.0, 2.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     World start = testing::QuartersWorld(c.Grid, c.Ants, c.AntSize, c.FoodRate, 15);
     // Stocks that swell the queens' abdomens.
     for (Nest& nest : start.Nests) nest.FoodStock = 30000.0;
-    Window one(start, 1, c.Panel, c.Zoom);
-    Window two(start, 2, c.Panel, c.Zoom);
-    Window four(start, 4, c.Panel, c.Zoom);
+    Window one(start, 1, c.Panel, c.Zoom, c.Ratio);
+    Window two(start, 2, c.Panel, c.Zoom, c.Ratio);
+    Window three(start, 3, c.Panel, c.Zoom, c.Ratio);
+    Window four(start, 4, c.Panel, c.Zoom, c.Ratio);
+    Window seven(start, 7, c.Panel, c.Zoom, c.Ratio);
     for (int tick = 0; tick < 12; ++tick) {
       // A held tool shows its cell; a paused tick still draws everything.
       const bool paused = tick == 5 || tick == 6;
-      for (Window* window : {&one, &two, &four}) {
+      for (Window* window : {&one, &two, &three, &four, &seven}) {
         window->State.Running = !paused;
         window->State.Tool = tick >= 8 ? Tool::Food : Tool::None;
         window->State.MouseX = 7000.0f + 300.0f * static_cast<float>(tick);
@@ -107,14 +113,14 @@ TEST(DrawingThreads, GiveTheSamePicturesAndWorldsAsOneThread) {
         window->State.ShowAnts = tick == 10 ? 0 : 1;
         window->Tick();
       }
-      for (Window* other : {&two, &four}) {
+      for (Window* other : {&two, &three, &four, &seven}) {
         ASSERT_EQ(testing::FirstDifference(one.State, other->State), "") << "tick " << tick;
         EXPECT_EQ(PixelHash(one.Terrain.Image()), PixelHash(other->Terrain.Image()))
             << "terrain view, tick " << tick << ", threads " << other->Painter->Threads();
         EXPECT_EQ(PixelHash(one.Minimap.Image()), PixelHash(other->Minimap.Image()))
             << "minimap, tick " << tick << ", threads " << other->Painter->Threads();
       }
-      EXPECT_EQ(one.Painter->PopulationCaption(), four.Painter->PopulationCaption());
+      EXPECT_EQ(one.Painter->PopulationCaption(), seven.Painter->PopulationCaption());
     }
   }
 }

@@ -182,5 +182,84 @@ TEST(QtCanvas, HaloRingsTheTextInsideItsBox) {
   }
 }
 
+// The same calls drawn once on a whole canvas and once into each of its bands give
+// the same picture: every shape, stamped label, QPainter text and slanted line is
+// cut at the bands' edges without a pixel lost or changed.
+TEST(QtCanvas, BandsTogetherDrawTheWholeCanvasesPixels) {
+  const auto draw = [](Canvas& canvas) {
+    canvas.Clear();
+    canvas.SetFillStyle(FillStyle::Solid);
+    canvas.SetFillColour(PackColour(200, 60, 60));
+    canvas.Box(10.0f, 10.0f, 700.0f, 420.0f, PackColour(0, 0, 0));   // across several bands
+    canvas.Box(20.0f, 200.0f, 24.0f, 203.0f, PackColour(0, 0, 90));  // a pixel
+    canvas.SetFillStyle(FillStyle::Transparent);
+    canvas.Box(300.0f, 50.0f, 900.0f, 700.0f, PackColour(0, 120, 0));
+    canvas.SetFillStyle(FillStyle::Solid);
+    canvas.SetFillColour(PackColour(16, 152, 16));
+    canvas.Circle(1000.0f, 300.0f, 160.0f, PackColour(0, 0, 0));
+    canvas.Circle(1200.0f, 33.0f, 1.0f, PackColour(255, 0, 0));
+    canvas.CrossInCircle(1300.0f, 1400.0f, 250.0f, 350.0f, 1350.0f, 300.0f, 50.0f,
+                         PackColour(40, 40, 200));
+    canvas.Line(0.0f, 0.0f, 1800.0f, 900.0f, PackColour(30, 30, 30));  // through QPainter
+    canvas.SetLineWidth(2);
+    canvas.Line(0.0f, 448.0f, 1800.0f, 448.0f, PackColour(90, 0, 90));
+    canvas.SetLineWidth(1);
+    canvas.SetFontSize(14.0f);
+    canvas.SetPenColour(PackColour(255, 255, 0));
+    for (int label = 0; label < 12; ++label) {
+      canvas.SetTextPosition(100.0f + 37.0f * static_cast<float>(label),
+                             60.0f * static_cast<float>(label) + 3.5f);
+      canvas.Print(" 1234 ");
+    }
+    canvas.SetTextPosition(-20.0f, 440.0f);  // left of the image: QPainter's text
+    canvas.Print(" 56 ");
+    canvas.SetTextPosition(900.0f, 420.0f);
+    canvas.Print("a label too long for the stamps");
+    canvas.SetFontSize(8.0f);
+    canvas.SetPenColour(PackColour(0, 0, 255));
+    canvas.SetTextHalo(PackColour(255, 255, 255));
+    canvas.SetTextPosition(1100.0f, 570.0f);
+    canvas.Print("ZOOM: 2.X");
+    canvas.SetTextHalo(kNoHalo);
+  };
+  struct Case {
+    double Ratio;
+    bool Generic;
+    int Bands;  // what the canvas splits into when asked for 5
+  };
+  const Case cases[] = {{1.0, false, 5}, {2.0, false, 5}, {1.0, true, 5}, {1.25, false, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "ratio " << c.Ratio << " generic " << c.Generic);
+    QtCanvas whole(kMinimapUnitTwips);
+    QtCanvas banded(kMinimapUnitTwips);
+    for (QtCanvas* canvas : {&whole, &banded}) {
+      canvas->SetBackColour(PackColour(185, 172, 145));
+      canvas->Resize(QSize(120, 60), c.Ratio, 96.0);
+      canvas->SetScale({0.0f, 0.0f, 1800.0f, 900.0f});
+      canvas->SetGenericPainting(c.Generic);
+    }
+    draw(whole);
+    const int bands = banded.SplitIntoBands(5);
+    ASSERT_EQ(bands, c.Bands);
+    for (int index = 0; index < bands; ++index) {
+      Canvas& band = banded.Band(index);
+      band.CopyStateFrom(banded);
+      draw(band);
+      band.FinishDrawing();
+    }
+    const QImage expected = whole.Image().copy();
+    const QImage& actual = banded.Image();
+    ASSERT_EQ(expected.size(), actual.size());
+    long differing = 0;
+    for (int y = 0; y < expected.height(); ++y) {
+      for (int x = 0; x < expected.width(); ++x)
+        differing += expected.pixel(x, y) != actual.pixel(x, y);
+    }
+    EXPECT_EQ(differing, 0);
+    // The picture is not blank: the shapes and labels reached every band.
+    EXPECT_NE(expected.pixel(0, expected.height() - 1), expected.pixel(60, 30));
+  }
+}
+
 }  // namespace
 }  // namespace ants
