@@ -56,9 +56,10 @@ bool AddBrick(World& world) {
   world.Objects.resize(static_cast<std::size_t>(world.ObjectCount) + 1);
   world.Objects[world.ObjectCount - 1] = PlasterBrick(world, column, row);
 
+  std::vector<WorldObject>& own = world.Grid.CellObjectsToChange(column, row);
   cell.ObjectCount = static_cast<int16_t>(cell.ObjectCount + 1);
-  cell.Objects.resize(static_cast<std::size_t>(cell.ObjectCount) + 1);
-  cell.Objects[cell.ObjectCount - 1] = world.Objects[world.ObjectCount - 1];
+  own.resize(static_cast<std::size_t>(cell.ObjectCount) + 1);
+  own[cell.ObjectCount - 1] = world.Objects[world.ObjectCount - 1];
   return true;
 }
 
@@ -72,11 +73,12 @@ bool RemoveBrickAt(World& world, int index) {
 
   if (world.Grid.InArray(object.CellX, object.CellY)) {
     TerrainCell& cell = world.Grid(object.CellX, object.CellY);
-    const int count = std::min<int>(cell.ObjectCount, static_cast<int>(cell.Objects.size()));
+    std::vector<WorldObject>& own = world.Grid.CellObjectsToChange(object.CellX, object.CellY);
+    const int count = std::min<int>(cell.ObjectCount, static_cast<int>(own.size()));
     for (int entry = 0; entry < count; ++entry) {
-      if (cell.Objects[entry].Name == kPlasterBrick) {
+      if (own[entry].Name == kPlasterBrick) {
         cell.ObjectCount = static_cast<int16_t>(count);
-        RemoveListEntry(cell.Objects, cell.ObjectCount, entry);
+        RemoveListEntry(own, cell.ObjectCount, entry);
         break;
       }
     }

@@ -9,8 +9,8 @@ OdorCodeValue OdorCodeValue::FromText(std::string_view text) {
 }
 
 std::string OdorCodeValue::Text() const {
-  std::string text(static_cast<std::size_t>(length_), '0');
-  for (int position = 0; position < length_; ++position) text[position] = CharAt(position);
+  std::string text(static_cast<std::size_t>(Length()), '0');
+  for (int position = 0; position < Length(); ++position) text[position] = CharAt(position);
   return text;
 }
 

@@ -35,20 +35,21 @@ struct WorldObject {
   std::vector<ObjectPart> Parts;
 };
 
-// One square of the terrain, 64 bytes. The fields the cell pass, the drawing and
-// the ant step read come first, in 32 bytes: on a grid whose cells start at a cache
-// line (the large ones, see TerrainGrid) each cell is one line.
+// One square of the terrain, 32 bytes: two to a cache line, so the largest grid
+// (2048 x 2048) takes 134 MB, and a cell and its neighbours in the column share
+// lines for the ant step and the cell pass. A cell's column and row are its place in
+// the grid (1..GridX, 1..GridY inside, 0 in the border ring), and its own copies of
+// its objects, few and rarely read, sit beside the cells (TerrainGrid::CellObjects).
+// A cell of all-zero bytes is an empty interior cell: the no-colony code is zeros.
 struct TerrainCell {
-  OdorCodeValue OdorCode;  // colony of the trace here; empty in the ring
-  int16_t AntCount = 0;    // living ants whose current cell this is
-  int16_t ObjectCount = 0;
   double Odor = 0.0;        // > 0 food trace, < 0 nest trace, 0 none
-  double OdorColour = 0.0;  // colour of the trace, set by the cell pass
   double Food = 0.0;        // food lying here, equal to the amount of its source
-  int16_t CellX = 0;        // 1..GridX for interior cells; 0 in the border ring
-  int16_t CellY = 0;
-  std::vector<WorldObject> Objects;  // the cell's own copies of its objects
+  double OdorColour = 0.0;  // colour of the trace, set by the cell pass
+  int16_t AntCount = 0;     // living ants whose current cell this is
+  int16_t ObjectCount = 0;  // entries of the cell's own object list
+  OdorCodeValue OdorCode;   // colony of the trace here; empty in the ring
 };
+static_assert(sizeof(TerrainCell) == 32, "two cells to a cache line");
 
 // One ant: a segment from tail to head, |head - tail| = Size / RefZoomX.
 struct Ant {

@@ -8,49 +8,45 @@
 // leaves with nothing to do. A cell the pass must visit (a trace, ants, a colony
 // code, objects) is therefore always marked; a marked cell with nothing on it costs
 // the pass a visit that changes nothing.
+//
+// The cells' own object lists sit beside the cells, keyed by cell: few cells have
+// one, and only bricks' tools, the cell pass on a cell with objects and the files
+// read them.
 
+#include <algorithm>
 #include <bit>
 #include <cassert>
+#include <cstddef>
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "simulation/records.h"
 
 namespace ants {
 
-// Storage for the cells of a large grid in memory the system may back with large
-// pages: the cell pass and the ants reach cells all over a grid of hundreds of
-// megabytes, and with small pages nearly every reach would also miss the address
-// translation cache. Large grids start on a large page, so every cell starts a
-// cache line; small grids take the ordinary allocation.
-void* AllocateLargePages(std::size_t bytes, std::size_t alignment);
-void FreeLargePages(void* pointer, std::size_t bytes, std::size_t alignment);
-
-template <typename T>
-struct LargePageAllocator {
-  using value_type = T;
-  LargePageAllocator() = default;
-  template <typename U>
-  LargePageAllocator(const LargePageAllocator<U>&) {}  // NOLINT: rebinding converts
-  T* allocate(std::size_t count) {
-    return static_cast<T*>(AllocateLargePages(count * sizeof(T), alignof(T)));
-  }
-  void deallocate(T* pointer, std::size_t count) {
-    FreeLargePages(pointer, count * sizeof(T), alignof(T));
-  }
-  friend bool operator==(const LargePageAllocator&, const LargePageAllocator&) { return true; }
-};
+// Zero-filled memory for the cells of a grid, at least 64-byte aligned. Large grids
+// take fresh pages from the system, which come zeroed, and ask for large pages: the
+// cell pass and the ants reach cells all over a grid of over a hundred megabytes, and
+// with small pages nearly every reach would also miss the address translation cache.
+void* AllocateZeroedCells(std::size_t bytes);
+void FreeCells(void* cells, std::size_t bytes);
 
 class TerrainGrid {
  public:
   TerrainGrid() = default;
-  // Allocates (width + 2) x (height + 2) zero cells; interior cells get their
-  // coordinates and the no-colony code, ring cells stay all zero.
+  // Allocates (width + 2) x (height + 2) zero cells: interior cells hold the
+  // no-colony code, ring cells the empty one.
   TerrainGrid(int width, int height);
+  TerrainGrid(const TerrainGrid& other);
+  TerrainGrid(TerrainGrid&& other) noexcept;
+  TerrainGrid& operator=(const TerrainGrid& other);
+  TerrainGrid& operator=(TerrainGrid&& other) noexcept;
+  ~TerrainGrid();
 
   int Width() const { return width_; }
   int Height() const { return height_; }
-  bool Empty() const { return cells_.empty(); }
+  bool Empty() const { return cellCount_ == 0; }
 
   // Any cell of the array, ring included.
   bool InArray(int column, int row) const {
@@ -71,6 +67,23 @@ class TerrainGrid {
   const TerrainCell& operator()(int column, int row) const {
     assert(InArray(column, row));
     return cells_[Index(column, row)];
+  }
+
+  // The cell's own object list: its ObjectCount objects and a spare slot, or no
+  // list at all (empty). Not inline: the ant loop's second build must not carry
+  // a copy of the table's code (tick_code.h).
+  const std::vector<WorldObject>& CellObjects(int column, int row) const;
+  // The same list for changing it; a cell without one gets an empty list.
+  std::vector<WorldObject>& CellObjectsToChange(int column, int row);
+  // visit(column, row, list) for every cell whose list is not empty, in the order
+  // of the array (columns outer, rows inner).
+  template <typename Visit>
+  void VisitObjectLists(Visit&& visit) const {
+    const std::size_t stride = static_cast<std::size_t>(height_) + 2;
+    for (const auto& [index, list] : objects_) {
+      if (list.empty()) continue;
+      visit(static_cast<int>(index / stride), static_cast<int>(index % stride), list);
+    }
   }
 
   // Whether the cell pass will visit the cell.
@@ -97,43 +110,64 @@ class TerrainGrid {
   // gets the cell itself and must not ask the grid for cells.
   template <typename Visit>
   void VisitMarked(Visit&& visit) {
+    VisitMarkedPart(0, 1, visit);
+  }
+
+  // Part `part` of `parts` of the same walk: the parts split the marked cells into
+  // runs that follow one another in the walk's order, and different parts touch
+  // different cells and different words of the marks, so they may run at once.
+  template <typename Visit>
+  void VisitMarkedPart(int part, int parts, Visit&& visit) {
+    if (Empty() || width_ < 1 || height_ < 1) return;
+    const std::size_t stride = static_cast<std::size_t>(height_) + 2;
+    const std::size_t first = Index(1, 1);
+    const std::size_t last = Index(width_, height_);
+    const std::size_t words = (last >> 6) - (first >> 6) + 1;
+    const std::size_t beginWord =
+        (first >> 6) + words * static_cast<std::size_t>(part) / static_cast<std::size_t>(parts);
+    const std::size_t endWord =
+        (first >> 6) + words * static_cast<std::size_t>(part + 1) / static_cast<std::size_t>(parts);
+    if (beginWord == endWord) return;
     // The marked cells lie scattered over the array, each one a cache miss: the
     // cells a few visits ahead are fetched while the current one is worked on.
     constexpr std::size_t kAhead = 16;
     struct Ahead {
       std::size_t Index;
       int Column;
+      int Row;
     };
     Ahead ahead[kAhead];
     std::size_t pending = 0;  // cells fetched and not yet visited, ahead[0..pending)
     std::size_t next = 0;     // the oldest of them
-    const std::size_t stride = static_cast<std::size_t>(height_) + 2;
     const auto visitCell = [&](const Ahead& cell) {
-      const int row = static_cast<int>(cell.Index - static_cast<std::size_t>(cell.Column) * stride);
-      if (!visit(cell.Column, row, cells_[cell.Index])) {
+      if (!visit(cell.Column, cell.Row, cells_[cell.Index])) {
         marks_[cell.Index >> 6] &= ~(uint64_t{1} << (cell.Index & 63));
       }
     };
-    for (int column = 1; column <= width_; ++column) {
-      const std::size_t first = static_cast<std::size_t>(column) * stride + 1;
-      const std::size_t last = first + static_cast<std::size_t>(height_) - 1;
-      for (std::size_t word = first >> 6; word <= (last >> 6); ++word) {
-        uint64_t bits = marks_[word];
-        if (bits == 0) continue;
-        const std::size_t base = word << 6;
-        if (base < first) bits &= ~uint64_t{0} << (first - base);
-        if (last - base < 63) bits &= ~uint64_t{0} >> (63 - (last - base));
-        while (bits != 0) {
-          const std::size_t index = base + static_cast<std::size_t>(std::countr_zero(bits));
-          bits &= bits - 1;
-          __builtin_prefetch(&cells_[index].Odor, 1);  // the line of the hot fields
-          if (pending == kAhead) {
-            visitCell(ahead[next]);
-            ahead[next] = {index, column};
-            next = (next + 1) % kAhead;
-          } else {
-            ahead[pending++] = {index, column};
-          }
+    int column = static_cast<int>((std::max(beginWord << 6, first)) / stride);
+    std::size_t columnStart = static_cast<std::size_t>(column) * stride;
+    for (std::size_t word = beginWord; word < endWord; ++word) {
+      uint64_t bits = marks_[word];
+      if (bits == 0) continue;
+      const std::size_t base = word << 6;
+      if (base < first) bits &= ~uint64_t{0} << (first - base);
+      if (last - base < 63) bits &= ~uint64_t{0} >> (63 - (last - base));
+      while (bits != 0) {
+        const std::size_t index = base + static_cast<std::size_t>(std::countr_zero(bits));
+        bits &= bits - 1;
+        while (index >= columnStart + stride) {
+          ++column;
+          columnStart += stride;
+        }
+        const int row = static_cast<int>(index - columnStart);
+        if (row == 0 || row > height_) continue;  // the ring is never visited
+        __builtin_prefetch(&cells_[index], 1);
+        if (pending == kAhead) {
+          visitCell(ahead[next]);
+          ahead[next] = {index, column, row};
+          next = (next + 1) % kAhead;
+        } else {
+          ahead[pending++] = {index, column, row};
         }
       }
     }
@@ -146,11 +180,14 @@ class TerrainGrid {
     return static_cast<std::size_t>(column) * static_cast<std::size_t>(height_ + 2) +
            static_cast<std::size_t>(row);
   }
+  void Release();
 
   int width_ = 0;
   int height_ = 0;
-  std::vector<TerrainCell, LargePageAllocator<TerrainCell>> cells_;
-  std::vector<uint64_t> marks_;  // one bit per cell of cells_, same order
+  std::size_t cellCount_ = 0;
+  TerrainCell* cells_ = nullptr;  // cellCount_ cells from AllocateZeroedCells
+  std::vector<uint64_t> marks_;   // one bit per cell of cells_, same order
+  std::map<std::size_t, std::vector<WorldObject>> objects_;  // by the cell's index
 };
 
 }  // namespace ants

@@ -256,6 +256,26 @@ void CheckObjects(const World& world, CellTally& bricks, Breaches& breaches) {
   }
 }
 
+// The own list of an interior cell that counts objects: its ObjectCount bricks of
+// this cell and a spare slot.
+void CheckOwnObjects(const TerrainGrid& grid, int column, int row, Breaches& breaches) {
+  const TerrainCell& cell = grid(column, row);
+  const std::vector<WorldObject>& objects = grid.CellObjects(column, row);
+  const auto name = [&] { return "cell " + CellName(column, row); };
+  if (cell.ObjectCount < 0 || objects.size() != static_cast<std::size_t>(cell.ObjectCount) + 1) {
+    breaches.Add(name(), " counts ", cell.ObjectCount, " objects but its list has ", objects.size(),
+                 " slots instead of ", cell.ObjectCount + 1);
+  }
+  const int own = std::min<int>(cell.ObjectCount, static_cast<int>(objects.size()));
+  for (int index = 0; index < own; ++index) {
+    const WorldObject& object = objects[index];
+    if (object.Name != kPlasterBrick || object.CellX != column || object.CellY != row) {
+      breaches.Add(name(), " keeps object ", index, " \"", object.Name, "\" of cell ",
+                   CellName(object.CellX, object.CellY));
+    }
+  }
+}
+
 void CheckCells(const World& world, const InvariantOptions& options, CellTally& living,
                 CellTally& sources, CellTally& bricks, Breaches& breaches) {
   const TerrainGrid& grid = world.Grid;
@@ -277,9 +297,6 @@ void CheckCells(const World& world, const InvariantOptions& options, CellTally& 
                        cell.OdorCode.Length(), " characters instead of nothing");
         }
         continue;
-      }
-      if (cell.CellX != column || cell.CellY != row) {
-        breaches.Add(name(), " calls itself ", CellName(cell.CellX, cell.CellY));
       }
       // The cell pass visits only the marked cells; one it skips would keep its
       // trace unfaded, its colour stale and its code, and the drawing would miss it.
@@ -307,27 +324,23 @@ void CheckCells(const World& world, const InvariantOptions& options, CellTally& 
         breaches.Add(name(), " has odour ", cell.Odor, ", outside -", nestStrength, " to ",
                      foodStrength);
       }
-      if (cell.ObjectCount < 0 ||
-          (cell.Objects.size() != static_cast<std::size_t>(cell.ObjectCount) + 1 &&
-           !(cell.ObjectCount == 0 && cell.Objects.empty()))) {
-        breaches.Add(name(), " counts ", cell.ObjectCount, " objects but its list has ",
-                     cell.Objects.size(), " slots instead of ", cell.ObjectCount + 1);
-      }
+      // Cells without objects are most of the grid; their lists are checked from the
+      // side table below.
+      if (cell.ObjectCount != 0) CheckOwnObjects(grid, column, row, breaches);
       if (cell.ObjectCount != bricks(column, row)) {
         breaches.Add(name(), " holds ", cell.ObjectCount, " objects but the world's list has ",
                      bricks(column, row), " there");
       }
       if (cell.ObjectCount > 1) breaches.Add(name(), " holds ", cell.ObjectCount, " bricks");
-      const int own = std::min<int>(cell.ObjectCount, static_cast<int>(cell.Objects.size()));
-      for (int index = 0; index < own; ++index) {
-        const WorldObject& object = cell.Objects[index];
-        if (object.Name != kPlasterBrick || object.CellX != column || object.CellY != row) {
-          breaches.Add(name(), " keeps object ", index, " \"", object.Name, "\" of cell ",
-                       CellName(object.CellX, object.CellY));
-        }
-      }
     }
   }
+  // An interior cell without objects may keep the spare slot its last brick left.
+  grid.VisitObjectLists([&](int column, int row, const std::vector<WorldObject>& objects) {
+    if (grid.IsInterior(column, row) && grid(column, row).ObjectCount == 0 && objects.size() != 1) {
+      breaches.Add("cell ", CellName(column, row), " counts 0 objects but its list has ",
+                   objects.size(), " slots instead of 1");
+    }
+  });
 }
 
 }  // namespace

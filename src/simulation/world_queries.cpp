@@ -15,9 +15,11 @@ PartVertex CellOfPoint(const World& world, double viewX, double viewY) {
 bool CellHasObject(const World& world, std::string_view name, int column, int row) {
   if (!world.Grid.InArray(column, row)) return false;
   const TerrainCell& cell = world.Grid(column, row);
-  const int count = std::min<int>(cell.ObjectCount, static_cast<int>(cell.Objects.size()));
+  if (cell.ObjectCount <= 0) return false;
+  const std::vector<WorldObject>& objects = world.Grid.CellObjects(column, row);
+  const int count = std::min<int>(cell.ObjectCount, static_cast<int>(objects.size()));
   for (int index = 0; index < count; ++index) {
-    if (cell.Objects[index].Name == name) return true;
+    if (objects[index].Name == name) return true;
   }
   return false;
 }

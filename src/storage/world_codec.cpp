@@ -377,21 +377,13 @@ void WriteGrid(Writer& out, const TerrainGrid& grid) {
 
   // Few cells keep object lists: those that do, by their index in the array.
   uint32_t withObjects = 0;
-  for (int column = 0; column <= grid.Width() + 1; ++column) {
-    for (int row = 0; row <= grid.Height() + 1; ++row) {
-      if (!grid(column, row).Objects.empty()) ++withObjects;
-    }
-  }
+  grid.VisitObjectLists([&](int, int, const std::vector<WorldObject>&) { ++withObjects; });
   out.Raw(withObjects);
-  uint32_t index = 0;
-  for (int column = 0; column <= grid.Width() + 1; ++column) {
-    for (int row = 0; row <= grid.Height() + 1; ++row, ++index) {
-      const TerrainCell& cell = grid(column, row);
-      if (cell.Objects.empty()) continue;
-      out.Raw(index);
-      WriteObjects(out, cell.Objects);
-    }
-  }
+  const auto stride = static_cast<uint32_t>(grid.Height() + 2);
+  grid.VisitObjectLists([&](int column, int row, const std::vector<WorldObject>& objects) {
+    out.Raw(static_cast<uint32_t>(column) * stride + static_cast<uint32_t>(row));
+    WriteObjects(out, objects);
+  });
 }
 
 void PutLittle32(uint8_t* at, uint32_t value) {
@@ -503,9 +495,9 @@ void ReadGrid(Reader& in, World& world) {
     previous = index;
     const int column = static_cast<int>(index / static_cast<uint32_t>(height + 2));
     const int row = static_cast<int>(index % static_cast<uint32_t>(height + 2));
-    TerrainCell& cell = grid(column, row);
-    ReadObjects(in, cell.Objects, grid, "cell " + CellText(column, row));
-    if (cell.Objects.empty()) Refuse("cell " + CellText(column, row) + " lists no objects");
+    std::vector<WorldObject>& objects = grid.CellObjectsToChange(column, row);
+    ReadObjects(in, objects, grid, "cell " + CellText(column, row));
+    if (objects.empty()) Refuse("cell " + CellText(column, row) + " lists no objects");
   }
   // Which cells the cell pass visits is no part of the file.
   grid.RemarkFromCells();

@@ -36,8 +36,9 @@ void ExpectBricksExactlyOn(const World& world, const std::vector<std::pair<int, 
       EXPECT_EQ(HasBrick(world, column, row), wanted) << column << "," << row;
       EXPECT_EQ(cell.ObjectCount, wanted ? 1 : 0) << column << "," << row;
       if (wanted) {
-        EXPECT_EQ(cell.Objects.size(), 2u);
-        EXPECT_TRUE(cell.Objects[1].Name.empty());
+        const std::vector<WorldObject>& own = world.Grid.CellObjects(column, row);
+        ASSERT_EQ(own.size(), 2u);
+        EXPECT_TRUE(own[1].Name.empty());
       }
       int listed = 0;
       for (int i = 0; i < world.ObjectCount; ++i) {
@@ -86,8 +87,8 @@ TEST_P(BrickToolTest, PressTogglesABrick) {
     EXPECT_DOUBLE_EQ(part.Outline[vertex].Y, corners[vertex][1]) << vertex;
   }
   // The cell keeps its own copy, not a share of the world's.
-  EXPECT_NE(&world.Grid(2, 3).Objects[0].Parts[0], &part);
-  EXPECT_EQ(world.Grid(2, 3).Objects[0].Parts[0].Outline.size(), 5u);
+  EXPECT_NE(&world.Grid.CellObjects(2, 3)[0].Parts[0], &part);
+  EXPECT_EQ(world.Grid.CellObjects(2, 3)[0].Parts[0].Outline.size(), 5u);
 
   Tick();
   ExpectBricksExactlyOn(world, {{2, 3}});

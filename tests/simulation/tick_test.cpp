@@ -91,7 +91,7 @@ TEST(Tick, CellPassClampsColoursAndClearsBricksWhilePaused) {
   world.Grid(2, 1).Odor = -300;
   WorldObject brick;
   brick.Name = "PLASTER_BRICK";
-  world.Grid(3, 1).Objects = {brick};
+  world.Grid.CellObjectsToChange(3, 1) = {brick};
   world.Grid(3, 1).ObjectCount = 1;
   world.Grid(3, 1).Odor = 40;
   world.Grid(3, 1).OdorCode = OdorCodeValue::FromText("1111111111111111");
@@ -115,7 +115,7 @@ TEST(Tick, CellPassCountsTheCellsLeftWithATrace) {
   world.Grid(0, 0).Odor = 9;     // the ring is never part of the world
   WorldObject brick;
   brick.Name = "PLASTER_BRICK";
-  world.Grid(4, 1).Objects = {brick};
+  world.Grid.CellObjectsToChange(4, 1) = {brick};
   world.Grid(4, 1).ObjectCount = 1;
   world.Grid(4, 1).Odor = 40;
   world.Running = true;

@@ -178,8 +178,13 @@ TEST(WorldInvariants, ReportEachBreach) {
       {"an ant array without its spare slot", [](World& w) { w.Nests[0].Ants.pop_back(); },
        "nest 0 counts 30 ants but its array has 30 slots instead of 31"},
       {"a cell's object list without its spare slot",
-       [](World& w) { w.Grid(w.Objects[0].CellX, w.Objects[0].CellY).Objects.pop_back(); },
+       [](World& w) {
+         w.Grid.CellObjectsToChange(w.Objects[0].CellX, w.Objects[0].CellY).pop_back();
+       },
        "counts 1 objects but its list has 1 slots instead of 2"},
+      {"an object list on a cell without objects",
+       [](World& w) { w.Grid.CellObjectsToChange(2, 5).resize(2); },
+       "cell (2, 5) counts 0 objects but its list has 2 slots instead of 1"},
       {"NestCount ahead of the list", [](World& w) { w.NestCount = 2; },
        "NestCount is 2 but the list holds 1 nests"},
       {"NestCount wrapped", [](World& w) { w.NestCount = -32768; }, "NestCount is -32768"},
@@ -218,15 +223,14 @@ TEST(WorldInvariants, ReportEachBreach) {
        "border cell (9, 9) holds food 0, 1 ants"},
       {"a brick missing from its cell",
        [](World& w) {
-         TerrainCell& cell = w.Grid(w.Objects[0].CellX, w.Objects[0].CellY);
-         cell.ObjectCount = 0;
-         cell.Objects.assign(1, WorldObject{});
+         w.Grid(w.Objects[0].CellX, w.Objects[0].CellY).ObjectCount = 0;
+         w.Grid.CellObjectsToChange(w.Objects[0].CellX, w.Objects[0].CellY)
+             .assign(1, WorldObject{});
        },
        "holds 0 objects but the world's list has 1 there"},
       {"a brick copy on the wrong cell",
        [](World& w) {
-         TerrainCell& cell = w.Grid(w.Objects[0].CellX, w.Objects[0].CellY);
-         cell.Objects[0].CellY = 2;
+         w.Grid.CellObjectsToChange(w.Objects[0].CellX, w.Objects[0].CellY)[0].CellY = 2;
        },
        "keeps object 0 \"PLASTER_BRICK\" of cell"},
       {"a trace beyond the food trace strength after a tick",

@@ -34,7 +34,7 @@ TEST(CellHasObject, MatchesNamesExactly) {
   TerrainCell& cell = world.Grid(2, 2);
   WorldObject rock;
   rock.Name = "ROCK";
-  cell.Objects = {rock, brick, WorldObject{}};
+  world.Grid.CellObjectsToChange(2, 2) = {rock, brick, WorldObject{}};
   cell.ObjectCount = 2;
 
   EXPECT_TRUE(CellHasObject(world, "PLASTER_BRICK", 2, 2));
@@ -65,26 +65,6 @@ TEST(RandomOdorCode, ReseedsThenDrawsOneCharacterPerDraw) {
   EXPECT_EQ(code.Text(), "0011010101010011");
   EXPECT_EQ(random.Reseeds(), 1);
   EXPECT_EQ(random.Left(), 0u);
-}
-
-TEST(TerrainGrid, RingIsZeroAndInteriorCarriesCoordinatesAndNoColonyCode) {
-  const TerrainGrid grid(3, 2);
-  for (int column = 0; column <= 4; ++column) {
-    for (int row = 0; row <= 3; ++row) {
-      const TerrainCell& cell = grid(column, row);
-      if (grid.IsInterior(column, row)) {
-        EXPECT_EQ(cell.CellX, column);
-        EXPECT_EQ(cell.CellY, row);
-        EXPECT_TRUE(cell.OdorCode.IsNoColony());
-      } else {
-        EXPECT_EQ(cell.CellX, 0);
-        EXPECT_EQ(cell.CellY, 0);
-        EXPECT_TRUE(cell.OdorCode.IsEmpty());
-      }
-      EXPECT_EQ(cell.Odor, 0.0);
-      EXPECT_EQ(cell.AntCount, 0);
-    }
-  }
 }
 
 }  // namespace

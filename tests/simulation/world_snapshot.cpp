@@ -118,19 +118,18 @@ std::string WorldSnapshot(const World& world) {
   for (int column = 0; !world.Grid.Empty() && column <= world.Grid.Width() + 1; ++column) {
     for (int row = 0; row <= world.Grid.Height() + 1; ++row) {
       const TerrainCell& cell = world.Grid(column, row);
+      const std::vector<WorldObject>& objects = world.Grid.CellObjects(column, row);
       const std::string where = "cell " + std::to_string(column) + "," + std::to_string(row);
       out.Line(where)
-          .Field("CellX", cell.CellX)
-          .Field("CellY", cell.CellY)
           .Field("OdorCode", cell.OdorCode)
           .Field("Food", cell.Food)
           .Field("AntCount", cell.AntCount)
           .Field("Odor", cell.Odor)
           .Field("OdorColour", cell.OdorColour)
           .Field("ObjectCount", cell.ObjectCount)
-          .Field("Objects", static_cast<double>(cell.Objects.size()));
-      for (std::size_t o = 0; o < cell.Objects.size(); ++o) {
-        WriteObject(out, where + " object " + std::to_string(o), cell.Objects[o]);
+          .Field("Objects", static_cast<double>(objects.size()));
+      for (std::size_t o = 0; o < objects.size(); ++o) {
+        WriteObject(out, where + " object " + std::to_string(o), objects[o]);
       }
     }
   }

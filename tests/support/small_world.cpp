@@ -96,10 +96,11 @@ void LayBrick(World& world, int column, int row) {
   world.ObjectCount = static_cast<int16_t>(world.ObjectCount + 1);
   world.Objects.resize(static_cast<std::size_t>(world.ObjectCount) + 1);
   TerrainCell& cell = world.Grid(column, row);
-  cell.Objects.resize(static_cast<std::size_t>(cell.ObjectCount) + 1);
-  cell.Objects[cell.ObjectCount] = brick;
+  std::vector<WorldObject>& own = world.Grid.CellObjectsToChange(column, row);
+  own.resize(static_cast<std::size_t>(cell.ObjectCount) + 1);
+  own[cell.ObjectCount] = brick;
   cell.ObjectCount = static_cast<int16_t>(cell.ObjectCount + 1);
-  cell.Objects.resize(static_cast<std::size_t>(cell.ObjectCount) + 1);
+  own.resize(static_cast<std::size_t>(cell.ObjectCount) + 1);
 }
 
 std::string BreachReport(const World& world) {

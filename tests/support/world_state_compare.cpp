@@ -152,8 +152,8 @@ std::string FirstDifference(const World& a, const World& b) {
       const TerrainCell& cb = b.Grid(column, row);
       if (ca.Food == cb.Food && ca.Odor == cb.Odor && ca.AntCount == cb.AntCount &&
           ca.OdorColour == cb.OdorColour && ca.OdorCode == cb.OdorCode &&
-          ca.ObjectCount == cb.ObjectCount && ca.Objects.empty() && cb.Objects.empty() &&
-          ca.CellX == cb.CellX && ca.CellY == cb.CellY) {
+          ca.ObjectCount == cb.ObjectCount && a.Grid.CellObjects(column, row).empty() &&
+          b.Grid.CellObjects(column, row).empty()) {
         // Equal by value; the bits differ only for -0.0 against 0.0.
         if (std::bit_cast<uint64_t>(ca.Food) == std::bit_cast<uint64_t>(cb.Food) &&
             std::bit_cast<uint64_t>(ca.Odor) == std::bit_cast<uint64_t>(cb.Odor) &&
@@ -162,15 +162,14 @@ std::string FirstDifference(const World& a, const World& b) {
         }
       }
       const std::string at = "Grid(" + std::to_string(column) + "," + std::to_string(row) + ")";
-      compare.Equal(at + ".CellX", ca.CellX, cb.CellX);
-      compare.Equal(at + ".CellY", ca.CellY, cb.CellY);
       compare.Codes(at + ".OdorCode", ca.OdorCode, cb.OdorCode);
       compare.Same(at + ".Food", ca.Food, cb.Food);
       compare.Equal(at + ".AntCount", ca.AntCount, cb.AntCount);
       compare.Same(at + ".Odor", ca.Odor, cb.Odor);
       compare.Same(at + ".OdorColour", ca.OdorColour, cb.OdorColour);
       compare.Equal(at + ".ObjectCount", ca.ObjectCount, cb.ObjectCount);
-      compare.Objects(at + ".Objects", ca.Objects, cb.Objects);
+      compare.Objects(at + ".Objects", a.Grid.CellObjects(column, row),
+                      b.Grid.CellObjects(column, row));
     }
   }
 

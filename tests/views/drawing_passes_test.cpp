@@ -159,7 +159,7 @@ TEST(DrawCells, BrickCellLosesItsTraceWhilePausedAndShowsTheBrick) {
   brick.Parts = {part};
   scene.world.Objects = {brick, WorldObject{}};
   scene.world.ObjectCount = 1;
-  scene.world.Grid(2, 2).Objects = {brick, WorldObject{}};
+  scene.world.Grid.CellObjectsToChange(2, 2) = {brick, WorldObject{}};
   scene.world.Grid(2, 2).ObjectCount = 1;
   scene.world.Grid(2, 2).Odor = 80;
   ASSERT_FALSE(scene.world.Running);
