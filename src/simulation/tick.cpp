@@ -82,7 +82,7 @@ void Tick(World& world, RandomSource& random, const TickHooks& hooks) {
   if (world.Running) FightPhase(world, random);
   if (world.Running) UpkeepPhase(world, random);
   FoodPhase(world, random, hooks.Hold);
-  CellPass(world, drawing);
+  CellPass(world, drawing, world.Indices.Threads);
   if (drawing != nullptr) {
     drawing->DrawBricks(world);
     ClearUpperVectorState();

@@ -1,13 +1,129 @@
 #include "simulation/trace_upkeep.h"
 
+#include <algorithm>
+#include <array>
 #include <bit>
+#include <cmath>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "simulation/numbers.h"
 #include "simulation/vector_state.h"
+#include "simulation/worker_pool.h"
 #include "simulation/world_queries.h"
 
 namespace ants {
+
+namespace {
+
+// A part of the pass is worth a thread from this many words of marks (64 cells
+// each) on: below it, waking the threads costs more than the part.
+constexpr std::size_t kWordsPerPart = 256;
+
+// The colours of the whole-numbered traces, which are nearly all of them (traces
+// are laid and fade by whole units): a lookup instead of six divisions and three
+// roundings per cell. Each entry is OdorColourOf itself, so a colour from the table
+// is the colour computed. Kept per thread between passes, for the strengths it was
+// made for.
+class TraceColours {
+ public:
+  // Strengths whose range is wider than this are left to OdorColourOf.
+  static constexpr int kMostEntries = 4096;
+
+  void Prepare(int16_t foodStrength, int16_t nestStrength) {
+    if (prepared_ && foodStrength == food_ && nestStrength == nest_) return;
+    prepared_ = true;
+    food_ = foodStrength;
+    nest_ = nestStrength;
+    lowest_ = -static_cast<int>(nestStrength);
+    highest_ = lowest_ - 1;  // no entries
+    colours_.clear();
+    const int entries = static_cast<int>(foodStrength) - lowest_ + 1;
+    if (entries < 1 || entries > kMostEntries) return;
+    highest_ = foodStrength;
+    colours_.resize(static_cast<std::size_t>(entries));
+    for (int odor = lowest_; odor <= highest_; ++odor) {
+      colours_[static_cast<std::size_t>(odor - lowest_)] =
+          OdorColourOf(odor, foodStrength, nestStrength);
+    }
+  }
+
+  double Of(double odor) const {
+    // Any whole trace between the strengths, of either sign of zero: -0 and 0 give
+    // one colour. Fractions and anything outside (not a number included) are
+    // computed.
+    if (odor >= lowest_ && odor <= highest_) {
+      const int whole = static_cast<int>(odor);
+      if (whole == odor) return colours_[static_cast<std::size_t>(whole - lowest_)];
+    }
+    return OdorColourOf(odor, food_, nest_);
+  }
+
+ private:
+  bool prepared_ = false;
+  int16_t food_ = 0;
+  int16_t nest_ = 0;
+  int lowest_ = 0;   // the trace of the first entry
+  int highest_ = 0;  // of the last; below lowest_ when there are none
+  std::vector<double> colours_;
+};
+
+// What every cell's upkeep reads of the world, fixed for the pass.
+struct PassFacts {
+  const World* Owner = nullptr;
+  double FoodStrength = 0.0;
+  double NestStrength = 0.0;
+  bool Running = false;
+  const TraceColours* Colours = nullptr;
+};
+
+// The cell's upkeep up to its drawing: a brick clears its trace, and a trace or ants
+// make the cell one to draw, its trace clamped and coloured. Returns whether to draw.
+inline bool ClampAndColour(const PassFacts& facts, int column, int row, TerrainCell& cell) {
+  if (cell.ObjectCount > 0 && CellHasObject(*facts.Owner, kPlasterBrick, column, row)) {
+    cell.Odor = 0.0;
+    cell.OdorCode = OdorCodeValue::NoColony();
+  }
+  if (cell.Odor == 0.0 && cell.AntCount == 0) return false;
+  if (cell.Odor > facts.FoodStrength) cell.Odor = facts.FoodStrength;
+  if (cell.Odor < -facts.NestStrength) cell.Odor = -facts.NestStrength;
+  // A paused world's colours come out as they were: leaving them unwritten leaves
+  // those cells' memory clean.
+  const double colour = facts.Colours->Of(cell.Odor);
+  if (std::bit_cast<uint64_t>(colour) != std::bit_cast<uint64_t>(cell.OdorColour)) {
+    cell.OdorColour = colour;
+  }
+  return true;
+}
+
+// The rest after the drawing: the trace fades while running, and an odourless cell
+// gets the no-colony code. Returns whether the cell still has a trace.
+inline bool FadeAndClearCode(const PassFacts& facts, TerrainCell& cell) {
+  // Fading moves by whole units, so a trace of 0.5 swings to -0.5 and back. A cell
+  // not drawn has no trace, and nothing fades.
+  if (facts.Running) {
+    if (cell.Odor > 0.0) {
+      cell.Odor -= 1.0;
+    } else if (cell.Odor < 0.0) {
+      cell.Odor += 1.0;
+    }
+  }
+  if (cell.Odor == 0.0) {
+    if (!cell.OdorCode.IsNoColony()) cell.OdorCode = OdorCodeValue::NoColony();
+    return false;
+  }
+  return true;
+}
+
+// The scratch of a pass on several threads with a drawing: the cells each part
+// found to draw, as columns and rows, in the walk's order. Kept per thread between
+// passes so that their room is made once.
+struct DrawnCells {
+  std::array<std::vector<std::pair<int, int>>, kMostThreads> Parts;
+};
+
+}  // namespace
 
 double OdorColourOf(double odor, double foodTraceStrength, double nestTraceStrength) {
   double red, green, blue;
@@ -23,49 +139,87 @@ double OdorColourOf(double odor, double foodTraceStrength, double nestTraceStren
   return Rgb(RoundToInt32(red), RoundToInt32(green), RoundToInt32(blue));
 }
 
-void CellPass(World& world, TickDrawing* drawing) {
-  const double foodStrength = world.Settings.FoodTraceStrength;
-  const double nestStrength = world.Settings.NestTraceStrength;
-  const bool running = world.Running;
-  int32_t traceCells = 0;
-  // Only the marked cells: on every other cell the pass has nothing to do. Each
-  // cell's work reads and writes that cell alone, and the marked cells come in the
-  // order of the whole walk, so the drawing sees the same cells in the same order.
-  world.Grid.VisitMarked([&](int column, int row, TerrainCell& cell) {
-    if (cell.ObjectCount > 0 && CellHasObject(world, kPlasterBrick, column, row)) {
-      cell.Odor = 0.0;
-      cell.OdorCode = OdorCodeValue::NoColony();
-    }
-    if (cell.Odor != 0.0 || cell.AntCount != 0) {
-      if (cell.Odor > foodStrength) cell.Odor = foodStrength;
-      if (cell.Odor < -nestStrength) cell.Odor = -nestStrength;
-      // A paused world's colours come out as they were: leaving them unwritten
-      // leaves those cells' memory clean.
-      const double colour = OdorColourOf(cell.Odor, foodStrength, nestStrength);
-      if (std::bit_cast<uint64_t>(colour) != std::bit_cast<uint64_t>(cell.OdorColour)) {
-        cell.OdorColour = colour;
-      }
-      if (drawing != nullptr) {
+int CellPassParts(const TerrainGrid& grid, int threads) {
+  const std::size_t cells =
+      (static_cast<std::size_t>(grid.Width()) + 2) * (static_cast<std::size_t>(grid.Height()) + 2);
+  const std::size_t words = cells / 64;
+  const std::size_t parts = std::max<std::size_t>(1, words / kWordsPerPart);
+  return static_cast<int>(std::min<std::size_t>(parts, std::clamp(threads, 1, kMostThreads)));
+}
+
+void CellPass(World& world, TickDrawing* drawing, int threads) {
+  thread_local TraceColours colours;
+  colours.Prepare(world.Settings.FoodTraceStrength, world.Settings.NestTraceStrength);
+  PassFacts facts;
+  facts.Owner = &world;
+  facts.FoodStrength = world.Settings.FoodTraceStrength;
+  facts.NestStrength = world.Settings.NestTraceStrength;
+  facts.Running = world.Running;
+  facts.Colours = &colours;
+  TerrainGrid& grid = world.Grid;
+  const int parts = CellPassParts(grid, threads);
+
+  // Only the marked cells: on every other cell the pass has nothing to do. The
+  // marked cells come in the order of the whole walk, so the drawing sees the same
+  // cells in the same order.
+  if (parts == 1) {
+    int32_t traceCells = 0;
+    grid.VisitMarked([&](int column, int row, TerrainCell& cell) {
+      if (ClampAndColour(facts, column, row, cell) && drawing != nullptr) {
         drawing->DrawCell(world, column, row);
         ClearUpperVectorState();
       }
-      // Fading moves by whole units, so a trace of 0.5 swings to -0.5 and back.
-      if (running) {
-        if (cell.Odor > 0.0) {
-          cell.Odor -= 1.0;
-        } else if (cell.Odor < 0.0) {
-          cell.Odor += 1.0;
-        }
+      traceCells += FadeAndClearCode(facts, cell) ? 1 : 0;
+      return TerrainGrid::NeedsCellPass(cell);
+    });
+    world.TraceCells = traceCells;
+    return;
+  }
+
+  std::array<int32_t, kMostThreads> traceCells{};
+  if (drawing == nullptr) {
+    RunParts(parts, [&](int part) {
+      int32_t found = 0;
+      grid.VisitMarkedPart(part, parts, [&](int column, int row, TerrainCell& cell) {
+        ClampAndColour(facts, column, row, cell);
+        found += FadeAndClearCode(facts, cell) ? 1 : 0;
+        return TerrainGrid::NeedsCellPass(cell);
+      });
+      traceCells[static_cast<std::size_t>(part)] = found;
+    });
+  } else {
+    // The drawing comes between a cell's clamping and its fading, one cell at a time
+    // on this thread: the parts clamp and colour, the cells are drawn in order, and
+    // the parts then fade.
+    thread_local DrawnCells callerScratch;
+    // The parts run on other threads, which must fill this thread's lists.
+    DrawnCells& drawn = callerScratch;
+    RunParts(parts, [&](int part) {
+      std::vector<std::pair<int, int>>& cells = drawn.Parts[static_cast<std::size_t>(part)];
+      cells.clear();
+      grid.VisitMarkedPart(part, parts, [&](int column, int row, TerrainCell& cell) {
+        if (ClampAndColour(facts, column, row, cell)) cells.emplace_back(column, row);
+        return true;
+      });
+    });
+    for (int part = 0; part < parts; ++part) {
+      for (const auto& [column, row] : drawn.Parts[static_cast<std::size_t>(part)]) {
+        drawing->DrawCell(world, column, row);
+        ClearUpperVectorState();
       }
     }
-    if (cell.Odor == 0.0) {
-      if (!cell.OdorCode.IsNoColony()) cell.OdorCode = OdorCodeValue::NoColony();
-    } else {
-      ++traceCells;
-    }
-    return TerrainGrid::NeedsCellPass(cell);
-  });
-  world.TraceCells = traceCells;
+    RunParts(parts, [&](int part) {
+      int32_t found = 0;
+      grid.VisitMarkedPart(part, parts, [&](int, int, TerrainCell& cell) {
+        found += FadeAndClearCode(facts, cell) ? 1 : 0;
+        return TerrainGrid::NeedsCellPass(cell);
+      });
+      traceCells[static_cast<std::size_t>(part)] = found;
+    });
+  }
+  int32_t total = 0;
+  for (int part = 0; part < parts; ++part) total += traceCells[static_cast<std::size_t>(part)];
+  world.TraceCells = total;
 }
 
 }  // namespace ants

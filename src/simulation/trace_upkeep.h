@@ -12,7 +12,15 @@ namespace ants {
 // The colour of a trace of strength `odor`: greens for food, browns for the nest.
 double OdorColourOf(double odor, double foodTraceStrength, double nestTraceStrength);
 
-// Also counts the cells left with a trace, into World::TraceCells.
-void CellPass(World& world, TickDrawing* drawing);
+// Into how many parts the pass splits the grid with `threads` threads: one for
+// grids too small to gain from more.
+int CellPassParts(const TerrainGrid& grid, int threads);
+
+// Also counts the cells left with a trace, into World::TraceCells. Each cell's
+// upkeep reads and writes that cell alone and draws nothing at random, so with more
+// threads it runs in parts at once; the drawing still gets the cells one by one on
+// the calling thread, in the order of the walk, each clamped and coloured and not
+// yet faded.
+void CellPass(World& world, TickDrawing* drawing, int threads = 1);
 
 }  // namespace ants

@@ -65,6 +65,8 @@ struct Window {
   void Tick() {
     TickHooks hooks;
     hooks.Drawing = Painter.get();
+    // The tick's own parts (the cell pass on the large grid) split as the drawing does.
+    hooks.Threads = Painter->Threads();
     ants::Tick(State, Random, hooks);
   }
 };

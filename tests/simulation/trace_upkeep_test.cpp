@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,12 +18,26 @@
 namespace ants {
 namespace {
 
-// The cells handed to the drawing, in order.
+// The cells handed to the drawing, in order, with the trace and colour each had
+// when it was drawn.
+struct DrawnCell {
+  int Column = 0;
+  int Row = 0;
+  double Odor = 0.0;
+  double Colour = 0.0;
+  friend bool operator==(const DrawnCell&, const DrawnCell&) = default;
+};
+
 class CellOrder final : public TickDrawing {
  public:
   std::vector<std::pair<int, int>> cells;
+  std::vector<DrawnCell> seen;
   void ClearViews(const World&) override {}
-  void DrawCell(const World&, int column, int row) override { cells.emplace_back(column, row); }
+  void DrawCell(const World& world, int column, int row) override {
+    cells.emplace_back(column, row);
+    const TerrainCell& cell = world.Grid(column, row);
+    seen.push_back({column, row, cell.Odor, cell.OdorColour});
+  }
   void DrawBricks(const World&) override {}
   void DrawNests(const World&) override {}
   void DrawFood(const World&) override {}
@@ -78,47 +94,96 @@ std::string MarksBesideNeeds(const TerrainGrid& grid) {
 // A world at work, running and paused, with the edits the pass has to notice
 // between ticks: a brick laid on a trace, a code left on a cell without a trace, a
 // trace of -0 under a brick, a trace at the last row of a column and one beside the
-// ring. The grid is 70 cells high, so columns begin in the middle of mark words.
+// ring, a row of traces across the whole grid, whole and fractional. The grid is
+// 262 cells high, so columns begin in the middle of mark words, and large enough
+// for four threads to take a part each; the drawing, where there is one, sees each
+// cell clamped and coloured and not yet faded, whatever the thread count.
 TEST(CellPass, VisitsTheCellsAWalkOverEveryCellVisitsInTheSameOrder) {
-  World world = testing::QuartersWorld(70, 40, "3", 5, 20);
-  SeededRandomSource random(7);
-  for (int tick = 0; tick < 60; ++tick) {
-    world.Running = tick % 7 != 3;
-    switch (tick) {
-      case 5:
-        world.Grid(70, 70).Odor = 33.0;
-        world.Grid(1, 1).Odor = -12.5;
-        world.Grid(2, 70).Odor = 900.0;
-        break;
-      case 9: {
-        int column = 1;
-        while (column < 70 && world.Grid(column, 35).Odor == 0.0) ++column;
-        testing::LayBrick(world, column, 35);
-        break;
+  const int side = 262;
+  const World start = testing::QuartersWorld(side, 40, "3", 5, 20);
+  ASSERT_EQ(CellPassParts(start.Grid, 4), 4) << "too small a grid to split";
+  const struct {
+    int threads;
+    bool drawn;
+  } runs[] = {{1, true}, {1, false}, {2, true}, {4, true}, {4, false}, {3, false}};
+  for (const auto& run : runs) {
+    World world = start;
+    SeededRandomSource random(7);
+    const std::string what =
+        std::to_string(run.threads) + " threads, " + (run.drawn ? "drawn" : "not drawn");
+    for (int tick = 0; tick < 40; ++tick) {
+      world.Running = tick % 7 != 3;
+      switch (tick) {
+        case 2:
+          for (int column = 1; column <= side; ++column) {
+            world.Grid(column, 130).Odor = column % 3 == 0 ? 600.0 : -0.25 * column;
+          }
+          break;
+        case 5:
+          world.Grid(side, side).Odor = 33.0;
+          world.Grid(1, 1).Odor = -12.5;
+          world.Grid(2, side).Odor = 900.0;
+          break;
+        case 9: {
+          int column = 1;
+          while (column < side && world.Grid(column, 130).Odor == 0.0) ++column;
+          testing::LayBrick(world, column, 130);
+          break;
+        }
+        case 13:
+          world.Grid(side - 1, 1).OdorCode = world.Nests[0].OdorCode;
+          break;
+        case 17:
+          testing::LayBrick(world, 3, 3);
+          world.Grid(3, 3).Odor = -0.0;
+          break;
+        default:
+          break;
       }
-      case 13:
-        world.Grid(69, 1).OdorCode = world.Nests[0].OdorCode;
-        break;
-      case 17:
-        testing::LayBrick(world, 3, 3);
-        world.Grid(3, 3).Odor = -0.0;
-        break;
-      default:
-        break;
+      World model = world;
+      CellOrder drawn, modelDrawn;
+      CellPass(world, run.drawn ? &drawn : nullptr, run.threads);
+      CellPassOverEveryCell(model, modelDrawn);
+      ASSERT_EQ(testing::FirstDifference(world, model), "") << what << ", tick " << tick;
+      ASSERT_EQ(world.TraceCells, model.TraceCells) << what << ", tick " << tick;
+      if (run.drawn) {
+        ASSERT_TRUE(drawn.seen == modelDrawn.seen) << what << ", tick " << tick;
+      }
+      ASSERT_EQ(MarksBesideNeeds(world.Grid), "") << what << ", tick " << tick;
+      world.Running = true;
+      Tick(world, random, {});
+      ASSERT_EQ(testing::BreachReport(world), "") << what << ", tick " << tick;
     }
-    World model = world;
-    CellOrder drawn, modelDrawn;
-    CellPass(world, &drawn);
-    CellPassOverEveryCell(model, modelDrawn);
-    ASSERT_EQ(testing::FirstDifference(world, model), "") << "tick " << tick;
-    ASSERT_EQ(world.TraceCells, model.TraceCells) << "tick " << tick;
-    ASSERT_EQ(drawn.cells, modelDrawn.cells) << "tick " << tick;
-    ASSERT_EQ(MarksBesideNeeds(world.Grid), "") << "tick " << tick;
-    world.Running = true;
-    Tick(world, random, {});
-    ASSERT_EQ(testing::BreachReport(world), "") << "tick " << tick;
+    EXPECT_GT(world.TraceCells, side) << what;
   }
-  EXPECT_GT(world.TraceCells, 100);
+}
+
+// The pass looks up the colours of whole traces instead of computing them, for the
+// strengths of the moment: at every pair of strengths, changed from one pass to the
+// next, each trace gets the colour OdorColourOf gives its clamped value.
+TEST(CellPass, ColoursEveryTraceAsOdorColourOfAtAnyStrengths) {
+  const struct {
+    int16_t food, nest;
+  } strengths[] = {{500, 250}, {7, 3}, {1, 1}, {0, 0}, {0, 300}, {20000, 20000}, {500, 250}};
+  for (const auto& strength : strengths) {
+    const double food = strength.food;
+    const double nest = strength.nest;
+    const double traces[] = {-nest - 3, -nest,    -nest + 1, -1,    0.5,   1,     food - 1,
+                             food,      food + 7, 2.5,       -3.75, 1e300, -1e300};
+    World world = testing::EmptyWorld(1, 13);
+    world.Settings.FoodTraceStrength = strength.food;
+    world.Settings.NestTraceStrength = strength.nest;
+    for (int row = 1; row <= 13; ++row) world.Grid(1, row).Odor = traces[row - 1];
+    CellPass(world, nullptr);
+    for (int row = 1; row <= 13; ++row) {
+      // A cell without a trace or ants keeps the colour it had.
+      const double clamped = Max(Min(traces[row - 1], food), -nest);
+      const double wanted = traces[row - 1] == 0.0 ? 0.0 : OdorColourOf(clamped, food, nest);
+      EXPECT_EQ(std::bit_cast<uint64_t>(world.Grid(1, row).OdorColour),
+                std::bit_cast<uint64_t>(wanted))
+          << "trace " << traces[row - 1] << " at strengths " << food << ", " << nest;
+    }
+  }
 }
 
 // The marks of a column share words with the ring and with the next column: on
