@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "simulation/bit_choice.h"
 #include "simulation/numbers.h"
 #include "simulation/odor_scans.h"
 #include "simulation/trails.h"
@@ -158,7 +159,8 @@ void AntStep(World& world, RandomSource& random, int nestIndex, int antIndex,
   // Turn by less than 60 degrees to either side, unless standing on a brick.
   ant.Turn = 0.0;
   if (!IsBrick(world, current)) {
-    const double side = std::floor(2.0 * random.Next()) == 0.0 ? -1.0 : 1.0;
+    // -1 or 1 on a coin toss, chosen without a branch.
+    const double side = ChooseBits(std::floor(2.0 * random.Next()) == 0.0, -1.0, 1.0);
     const double size = random.Next();
     ant.Turn = side * size * 60.0 * (kPi / 180.0);
   }
