@@ -1,6 +1,7 @@
 #include "simulation/ant_step.h"
 
 #include <cmath>
+#include <cstddef>
 
 #include "simulation/bit_choice.h"
 #include "simulation/numbers.h"
@@ -221,17 +222,87 @@ void AntStep(World& world, RandomSource& random, int nestIndex, int antIndex,
   HomeRule(world, random, nestIndex, antIndex, current, ended);
 }
 
+namespace {
+
+// How many ants ahead of the one stepping the loop fetches the cells of. On a grid
+// far larger than the caches (2048 x 2048 cells, 134 MB) an ant's first read of
+// its own cell missed them nearly every time; fetched 16 ants ahead the loop took
+// about 5% less there (385 -> 360 ns an ant, 2048 world, one core), and 8 to 32 ants
+// ahead gave the same within the noise.
+constexpr int kCellsFetchedAhead = 16;
+
+// The fetching is left out on grids of up to this many bytes of cells: on the
+// 180 x 180 grid (1 MB) the cells stay in the caches, and the fetches took some 45
+// instructions an ant and gained nothing measurable.
+constexpr std::size_t kFetchedGridBytes = std::size_t{16} << 20;
+
+bool LargeGrid(const TerrainGrid& grid) {
+  const auto cells =
+      static_cast<std::size_t>(grid.Width() + 2) * static_cast<std::size_t>(grid.Height() + 2);
+  return cells * sizeof(TerrainCell) > kFetchedGridBytes;
+}
+
+// Walks the ants kCellsFetchedAhead ahead of the loop, in the loop's order (on into
+// the next nests), and asks for the cache lines of each one's recorded cell and of
+// the four plus-shaped cells around it, which its step and its scans read first.
+// Only a hint: the lines may be evicted again, and a dead ant's cell costs a wasted
+// fetch, no more. The neighbours are found by the distances between cells in the
+// grid's array, taken once: one cell lookup an ant instead of five.
+class CellFetcher {
+ public:
+  explicit CellFetcher(const World& world)
+      : world_(world),
+        grid_(world.Grid),
+        nestCount_(LargeGrid(world.Grid) ? world.NestCount : 0),
+        columnStep_(grid_.Empty() ? 0 : &grid_(1, 0) - &grid_(0, 0)),
+        rowStep_(grid_.Empty() ? 0 : &grid_(0, 1) - &grid_(0, 0)) {
+    for (int i = 0; i < kCellsFetchedAhead; ++i) Advance();
+  }
+
+  // Moves on by one ant and fetches its cells; on a small grid it does nothing.
+  // Inlined by force: GCC 12 takes a function of prefetches alone for one without
+  // effects and drops the calls to it.
+  [[gnu::always_inline]] void Advance() {
+    while (nest_ < nestCount_ && ant_ >= world_.Nests[nest_].AntCount) {
+      ++nest_;
+      ant_ = 0;
+    }
+    if (nest_ >= nestCount_) return;
+    const Ant& ant = world_.Nests[nest_].Ants[ant_++];
+    if (!grid_.IsInterior(ant.CellX, ant.CellY)) return;
+    const TerrainCell* cell = &grid_(ant.CellX, ant.CellY);
+    __builtin_prefetch(cell);
+    __builtin_prefetch(cell - rowStep_);
+    __builtin_prefetch(cell + rowStep_);
+    __builtin_prefetch(cell - columnStep_);
+    __builtin_prefetch(cell + columnStep_);
+  }
+
+ private:
+  const World& world_;
+  const TerrainGrid& grid_;
+  const int nestCount_;
+  const std::ptrdiff_t columnStep_;
+  const std::ptrdiff_t rowStep_;
+  int nest_ = 0;  // the next ant to fetch for: ant_ of nest_
+  int ant_ = 0;
+};
+
+}  // namespace
+
 // Both loop bounds are taken when the loop starts; nothing in the loop adds or removes
 // ants or nests.
 int AntLoop(World& world, RandomSource& random, TickDrawing* drawing, TickDrawing* antsTaker) {
   int stepped = 0;
   const int nestCount = world.NestCount;
+  CellFetcher fetcher(world);
   for (int k = 0; k < nestCount; ++k) {
     if (antsTaker != nullptr) antsTaker->NestAntsStarting(world, k);
     const int antCount = world.Nests[k].AntCount;
     // Nothing in the loop changes the scale or a nest's ant area.
     const double crowdingLimit = CrowdingLimit(world, world.Nests[k]);
     for (int i = 0; i < antCount; ++i) {
+      fetcher.Advance();
       if (drawing != nullptr) {
         drawing->DrawAnt(world, k, i);
         ClearUpperVectorState();
