@@ -437,6 +437,17 @@ bool QtCanvas::TextCouldShow() {
          top - static_cast<double>(inkAbove_) < static_cast<double>(endRow_);
 }
 
+bool QtCanvas::RowsCouldShow(float top, float bottom) {
+  if (pixels_ == nullptr) return false;
+  const double first = PixelY(std::min(top, bottom));
+  const double last = PixelY(std::max(top, bottom));
+  if (std::isnan(first + last)) return true;  // left to the operations
+  UpdateFont();
+  const auto reach = static_cast<double>(LinePixels());
+  return last + static_cast<double>(inkBelow_) + reach >= static_cast<double>(firstRow_) &&
+         first - static_cast<double>(inkAbove_) - reach < static_cast<double>(endRow_);
+}
+
 void QtCanvas::UpdateFont() {
   if (FontSize() == fontPoints_) return;
   fontPoints_ = FontSize();

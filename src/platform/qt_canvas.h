@@ -101,6 +101,7 @@ class QtCanvas final : public Canvas {
   void CrossInCircle(float left, float right, float top, float bottom, float x, float y,
                      float radius, PackedColour colour) override;
   bool TextCouldShow() override;
+  bool RowsCouldShow(float top, float bottom) override;
 
   int SplitIntoBands(int wanted) override;
   Canvas& Band(int index) override;

@@ -142,6 +142,10 @@ class Canvas {
   // Whether a Print at the text position could set a pixel: false only where none
   // of its text could show, so that the caller may leave the text unformatted.
   virtual bool TextCouldShow() { return true; }
+  // Whether a box, or a line of the line width, between heights `top` and `bottom`,
+  // or a text whose position lies between them, could set a pixel; false only where
+  // none could.
+  virtual bool RowsCouldShow(float /*top*/, float /*bottom*/) { return true; }
 
   // Threads drawing one picture together, each into a band of it. SplitIntoBands
   // asks for up to `wanted` bands and says how many there are (1: the canvas

@@ -92,6 +92,7 @@ void TerrainPainter::SetThreads(int threads) {
   threads_ = std::max(1, threads);
   workers_.clear();
   terrainBandsWanted_ = std::max(1, threads_ - 2);
+  bandRows_.assign(static_cast<std::size_t>(terrainBandsWanted_), {});
   if (threads_ == 2) {
     workers_.push_back(std::make_unique<Worker>(*this, 0, true));
   } else if (threads_ > 2) {
@@ -122,6 +123,23 @@ void TerrainPainter::FindVisibleCells(const World& world) {
     const auto index = static_cast<int>(row);
     rowsInView_[row] = InsideVertically((index - 1) * size * world.ZoomY, scale) ||
                        InsideVertically(index * size * world.ZoomY, scale);
+  }
+  const auto count = [](const std::vector<uint8_t>& lines) {
+    return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), uint8_t{1}));
+  };
+  cellsInViewBound_ = count(columnsInView_) * count(rowsInView_);
+}
+
+// A cell's box spans its rows' heights, and its labels' positions lie inside it.
+void TerrainPainter::FindBandRows(Canvas& band, const ViewFacts& facts,
+                                  std::vector<uint8_t>& rows) const {
+  rows.assign(rowsInView_.size(), 0);
+  const double size = facts.CellSize;
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    if (rowsInView_[row] == 0) continue;
+    const auto index = static_cast<int>(row);
+    rows[row] =
+        band.RowsCouldShow(F((index - 1) * size * facts.ZoomY), F(index * size * facts.ZoomY));
   }
 }
 
@@ -171,6 +189,7 @@ void TerrainPainter::FinishKept() {
   keptStage_ = 0;
   keptClear_ = false;
   keptCells_.clear();
+  keptMapCells_.clear();
   keptBricks_.clear();
   keptNests_.clear();
   keptFood_.clear();
@@ -186,7 +205,9 @@ void TerrainPainter::DrawKept(int stage, int terrainBand, bool minimap) {
   Canvas& view = terrain ? terrainView_.Band(terrainBand) : terrainView_;
   if (terrain && stage == 1) {
     if (keptClear_) ClearTerrain(view);
-    DrawHandedCells(&view, false);
+    std::vector<uint8_t>& rows = bandRows_[static_cast<std::size_t>(terrainBand)];
+    if (facts.ShowOdor == 1) FindBandRows(view, facts, rows);
+    DrawHandedCells(&view, &rows, false);
   }
   if (minimap && stage == 2 && copyAnts_) {
     while (CopyNextNest()) {
@@ -207,7 +228,7 @@ void TerrainPainter::DrawKept(int stage, int terrainBand, bool minimap) {
   }
   if (minimap && stage == 1) {
     if (keptClear_) ClearMinimap(facts);
-    DrawHandedCells(nullptr, true);
+    DrawHandedCells(nullptr, nullptr, true);
   }
   if (minimap && stage == 2) {
     for (const BrickMark& mark : keptBricks_) BrickOnMinimap(mark);
@@ -226,7 +247,9 @@ void TerrainPainter::DrawKept(int stage, int terrainBand, bool minimap) {
 void TerrainPainter::StartCells() {
   const std::lock_guard<std::mutex> lock(cellsMutex_);
   keptCellData_ = keptCells_.data();
+  keptMapCellData_ = keptMapCells_.data();
   cellsHanded_ = 0;
+  mapCellsHanded_ = 0;
   cellsClosed_ = false;
 }
 
@@ -236,32 +259,64 @@ void TerrainPainter::HandCells(bool close) {
     const std::lock_guard<std::mutex> lock(cellsMutex_);
     if (cellsClosed_) return;
     cellsHanded_ = keptCells_.size();
+    mapCellsHanded_ = keptMapCells_.size();
     cellsClosed_ = close;
   }
   cellsWake_.notify_all();
 }
 
 // On a drawing thread: every cell as it is handed over, until they are closed.
-void TerrainPainter::DrawHandedCells(Canvas* terrain, bool minimap) {
+void TerrainPainter::DrawHandedCells(Canvas* terrain, const std::vector<uint8_t>* rows,
+                                     bool minimap) {
   std::size_t drawn = 0;
   for (;;) {
     std::size_t handed = 0;
     bool closed = false;
     const CellMark* cells = nullptr;
+    const MapCellMark* mapCells = nullptr;
     {
       std::unique_lock<std::mutex> lock(cellsMutex_);
-      cellsWake_.wait(lock, [&] { return cellsHanded_ > drawn || cellsClosed_; });
-      handed = cellsHanded_;
+      cellsWake_.wait(lock, [&] {
+        return (terrain != nullptr ? cellsHanded_ : mapCellsHanded_) > drawn || cellsClosed_;
+      });
+      handed = terrain != nullptr ? cellsHanded_ : mapCellsHanded_;
       closed = cellsClosed_;
       cells = keptCellData_;
+      mapCells = keptMapCellData_;
     }
     // Local copies: the painter's members near the marks change with every mark.
     const ViewFacts facts = keptFacts_;
-    for (; drawn < handed; ++drawn) {
-      if (terrain != nullptr) CellOnTerrain(*terrain, facts, cells[drawn]);
-      if (minimap) CellOnMinimap(facts, cells[drawn]);
+    if (terrain != nullptr) {
+      const uint8_t* shown = rows->data();
+      const std::size_t rowCount = rows->size();
+      for (; drawn < handed; ++drawn) {
+        const CellMark& mark = cells[drawn];
+        const auto row = static_cast<std::size_t>(mark.Row);
+        if (row >= rowCount || shown[row] == 0) continue;  // no pixel of this band
+        terrain->SetFillColour(mark.Colour);
+        VisibleCellOnTerrain(*terrain, facts, mark);
+      }
     }
-    if (closed) return;
+    if (minimap) {
+      for (; drawn < handed; ++drawn) {
+        const MapCellMark& mark = mapCells[drawn];
+        CellOnMinimap(facts, mark.Column, mark.Row, mark.Colour);
+      }
+    }
+    if (!closed) continue;
+    // The state the cells leave: the last cell's colour, and on the terrain view
+    // the position of the last visible cell's count.
+    if (anyCellSeen_) {
+      if (terrain != nullptr) terrain->SetFillColour(lastCellColour_);
+      if (minimap) minimap_.SetFillColour(lastCellColour_);
+    }
+    if (terrain != nullptr && handed > 0) {
+      const CellMark& last = cells[handed - 1];
+      const double size = facts.CellSize;
+      terrain->SetTextPosition(F(CountLeft(last.Column, size) * facts.ZoomX),
+                               F(CountTop(last.Row, size) * facts.ZoomY));
+    }
+    return;
   }
 }
 
@@ -334,7 +389,14 @@ void TerrainPainter::ClearViews(const World& world) {
     // marks never move while the drawing threads read them.
     const std::size_t cells = (static_cast<std::size_t>(world.Grid.Width()) + 2) *
                               (static_cast<std::size_t>(world.Grid.Height()) + 2);
-    if (keptCells_.capacity() < cells) keptCells_.reserve(cells);
+    if (world.ShowOdor == 1 && keptCells_.capacity() < cellsInViewBound_) {
+      keptCells_.reserve(cellsInViewBound_);
+    }
+    if (world.ShowOdor == 1 && panelVisible_ && keptMapCells_.capacity() < cells) {
+      keptMapCells_.reserve(cells);
+    }
+    cellsSeen_ = 0;
+    anyCellSeen_ = false;
     cellsBatch_ = std::max(kCellBatch, cells / kCellHandOvers);
     cellsNextHandOver_ = cellsBatch_;
     StartCells();
@@ -355,35 +417,51 @@ void TerrainPainter::DrawCell(const World& world, int column, int row) {
   mark.Colour = ColourOf(cell.OdorColour);
   mark.Odor = cell.Odor;
   if (Deferred()) {
-    // Room for every cell was made when the tick began.
-    if (keptStage_ > 0 && keptCells_.size() == keptCells_.capacity()) return;
-    keptCells_.push_back(mark);
-    if (keptCells_.size() == cellsNextHandOver_) {
+    // Room for every cell was made when the tick began; the minimap's marks are
+    // the ones that fill up first.
+    anyCellSeen_ = true;
+    lastCellColour_ = mark.Colour;
+    if (world.ShowOdor != 1) return;
+    if (panelVisible_) {
+      if (keptStage_ > 0 && keptMapCells_.size() == keptMapCells_.capacity()) return;
+      keptMapCells_.push_back({mark.Column, mark.Row, mark.Colour});
+    }
+    const ViewFacts& facts = keptFacts_;
+    if (CellVisible(facts, column, row) &&
+        (keptStage_ == 0 || keptCells_.size() < keptCells_.capacity())) {
+      keptCells_.push_back(mark);
+    }
+    if (++cellsSeen_ == cellsNextHandOver_) {
       HandCells(false);
       cellsNextHandOver_ += cellsBatch_;
     }
     return;
   }
   const ViewFacts facts = FactsOf(world);
-  CellOnMinimap(facts, mark);
+  CellOnMinimap(facts, mark.Column, mark.Row, mark.Colour);
   CellOnTerrain(terrainView_, facts, mark);
 }
 
-void TerrainPainter::CellOnMinimap(const ViewFacts& facts, const CellMark& mark) {
-  minimap_.SetFillColour(mark.Colour);
+void TerrainPainter::CellOnMinimap(const ViewFacts& facts, int column, int row,
+                                   PackedColour colour) {
+  minimap_.SetFillColour(colour);
   if (facts.ShowOdor != 1 || !facts.PanelVisible) return;
   const double size = facts.CellSize;
   minimap_.SetFillStyle(FillStyle::Solid);
-  minimap_.Box(F((mark.Column - 1) * size), F((mark.Row - 1) * size), F(mark.Column * size),
-               F(mark.Row * size), mark.Colour);
+  minimap_.Box(F((column - 1) * size), F((row - 1) * size), F(column * size), F(row * size),
+               colour);
 }
 
 void TerrainPainter::CellOnTerrain(Canvas& view, const ViewFacts& facts, const CellMark& mark) {
   view.SetFillColour(mark.Colour);
-  if (facts.ShowOdor != 1) return;
+  if (facts.ShowOdor != 1 || !CellVisible(facts, mark.Column, mark.Row)) return;
+  VisibleCellOnTerrain(view, facts, mark);
+}
+
+void TerrainPainter::VisibleCellOnTerrain(Canvas& view, const ViewFacts& facts,
+                                          const CellMark& mark) {
   const int column = mark.Column;
   const int row = mark.Row;
-  if (!CellVisible(facts, column, row)) return;
   const double size = facts.CellSize;
   const double left = (column - 1) * size;
   const double top = (row - 1) * size;

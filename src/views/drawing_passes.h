@@ -104,6 +104,13 @@ class TerrainPainter final : public TickDrawing {
     PackedColour Colour = 0;
     double Odor = 0.0;
   };
+  // A cell on the minimap: a box of its colour. Every cell with a trace or ants has
+  // one, so it is small.
+  struct MapCellMark {
+    int16_t Column = 0;
+    int16_t Row = 0;
+    PackedColour Colour = 0;
+  };
   struct BrickMark {
     PackedColour Colour = 0;
     PartVertex Corners[4];
@@ -170,7 +177,11 @@ class TerrainPainter final : public TickDrawing {
   void WaitForAnts(int nest) const;
   void StartCells();
   void HandCells(bool close);
-  void DrawHandedCells(Canvas* terrain, bool minimap);
+  // A terrain band's cells come with its rows that may show (see BandRows).
+  void DrawHandedCells(Canvas* terrain, const std::vector<uint8_t>* rows, bool minimap);
+  // The rows of cells that are inside the view and whose boxes or labels could set a
+  // pixel of `band`.
+  void FindBandRows(Canvas& band, const ViewFacts& facts, std::vector<uint8_t>& rows) const;
   // Which columns and rows of cells have a corner inside the terrain view.
   void FindVisibleCells(const World& world);
   bool CellVisible(const ViewFacts& facts, int column, int row) const;
@@ -178,7 +189,9 @@ class TerrainPainter final : public TickDrawing {
   void ClearTerrain(Canvas& view);
   void ClearMinimap(const ViewFacts& facts);
   void CellOnTerrain(Canvas& view, const ViewFacts& facts, const CellMark& mark);
-  void CellOnMinimap(const ViewFacts& facts, const CellMark& mark);
+  // A cell known to be inside the view: its box and labels.
+  void VisibleCellOnTerrain(Canvas& view, const ViewFacts& facts, const CellMark& mark);
+  void CellOnMinimap(const ViewFacts& facts, int column, int row, PackedColour colour);
   void BrickOnTerrain(Canvas& view, const ViewFacts& facts, const BrickMark& mark);
   void BrickOnMinimap(const BrickMark& mark);
   void NestOnTerrain(Canvas& view, const ViewFacts& facts, const SpotMark& mark);
@@ -209,21 +222,31 @@ class TerrainPainter final : public TickDrawing {
   // which is when one of its corners is inside.
   std::vector<uint8_t> columnsInView_;
   std::vector<uint8_t> rowsInView_;
+  std::size_t cellsInViewBound_ = 0;            // visible columns times visible rows
+  std::vector<std::vector<uint8_t>> bandRows_;  // per band, written by its thread
   // The marks kept for the drawing threads, reused from tick to tick.
   ViewFacts keptFacts_;
   bool keptClear_ = false;
   int keptStage_ = 0;
   // The marks the cell pass adds to, each on cache lines of its own, away from what
-  // the drawing threads read while it does.
+  // the drawing threads read while it does: the terrain view's for the cells inside
+  // it, the minimap's for every cell when it shows them.
   alignas(64) std::vector<CellMark> keptCells_;
+  std::vector<MapCellMark> keptMapCells_;
+  std::size_t cellsSeen_ = 0;
   std::size_t cellsBatch_ = 2048;
   std::size_t cellsNextHandOver_ = 2048;
+  // Every cell's colour becomes both views' fill colour: the last one's stays.
+  bool anyCellSeen_ = false;
+  PackedColour lastCellColour_ = 0;
   // The cells drawn while the cell pass goes on: how many it has handed over, and
   // whether that is all of them.
   alignas(64) const CellMark* keptCellData_ = nullptr;
+  const MapCellMark* keptMapCellData_ = nullptr;
   std::mutex cellsMutex_;
   std::condition_variable cellsWake_;
   std::size_t cellsHanded_ = 0;
+  std::size_t mapCellsHanded_ = 0;
   bool cellsClosed_ = true;
   alignas(64) std::vector<BrickMark> keptBricks_;
   std::vector<SpotMark> keptNests_;
