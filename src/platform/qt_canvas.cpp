@@ -283,6 +283,70 @@ void QtCanvas::Box(float x1, float y1, float x2, float y2, PackedColour outline)
   FillRect(std::max(left, right - width + 1), top, right, bottom, pixel);
 }
 
+void QtCanvas::SetGridLines(const float* columnLines, int columnCount, const float* rowLines,
+                            int rowCount) {
+  Canvas::SetGridLines(columnLines, columnCount, rowLines, rowCount);
+  gridColumnLines_ = columnLines;
+  gridRowLines_ = rowLines;
+  gridColumnPixels_.resize(static_cast<std::size_t>(std::max(columnCount, 0)));
+  gridRowPixels_.resize(static_cast<std::size_t>(std::max(rowCount, 0)));
+  gridConverted_ = false;
+}
+
+void QtCanvas::ConvertGridLines() {
+  // Box converts each corner with PixelX or PixelY and floors it; a line that is
+  // not finite makes every box on it nothing.
+  for (std::size_t k = 0; k < gridColumnPixels_.size(); ++k) {
+    const double pixel = PixelX(gridColumnLines_[k]);
+    gridColumnPixels_[k] = std::isfinite(pixel) ? FloorToPixel(pixel) : kNoGridPixel;
+  }
+  for (std::size_t k = 0; k < gridRowPixels_.size(); ++k) {
+    const double pixel = PixelY(gridRowLines_[k]);
+    gridRowPixels_[k] = std::isfinite(pixel) ? FloorToPixel(pixel) : kNoGridPixel;
+  }
+  gridConverted_ = true;
+  gridLeft_ = Scale().Left;
+  gridTop_ = Scale().Top;
+  gridPixelsPerUnit_ = pixelsPerUnit_;
+}
+
+bool QtCanvas::GridCell(int column, int row, PackedColour colour) {
+  if (column < 1 || row < 1 || static_cast<std::size_t>(column) >= gridColumnPixels_.size() ||
+      static_cast<std::size_t>(row) >= gridRowPixels_.size()) {
+    return false;
+  }
+  SetFillColour(colour);
+  SetFillStyle(FillStyle::Solid);
+  if (pixels_ == nullptr) return true;
+  if (!gridConverted_ || gridLeft_ != Scale().Left || gridTop_ != Scale().Top ||
+      gridPixelsPerUnit_ != pixelsPerUnit_) {
+    ConvertGridLines();
+  }
+  const int64_t first = gridColumnPixels_[static_cast<std::size_t>(column) - 1];
+  const int64_t second = gridColumnPixels_[static_cast<std::size_t>(column)];
+  const int64_t upper = gridRowPixels_[static_cast<std::size_t>(row) - 1];
+  const int64_t lower = gridRowPixels_[static_cast<std::size_t>(row)];
+  if (first == kNoGridPixel || second == kNoGridPixel || upper == kNoGridPixel ||
+      lower == kNoGridPixel) {
+    return true;
+  }
+  // The floor of the smaller corner is the smaller floor.
+  const int64_t left = std::min(first, second);
+  const int64_t right = std::max(first, second);
+  const int64_t top = std::min(upper, lower);
+  const int64_t bottom = std::max(upper, lower);
+  if (right < 0 || bottom < 0 || left >= width_ || top >= height_) return true;
+  // Outline and inside are of one colour: with or without an inside, with or
+  // without the shortcuts, Box covers the rectangle with it.
+  const uint32_t pixel = PixelOf(colour);
+  if (left == right && top == bottom) {
+    if (top >= firstRow_ && top < endRow_) pixels_[top * stride_ + left] = pixel;
+  } else {
+    FillRect(left, top, right, bottom, pixel);
+  }
+  return true;
+}
+
 void QtCanvas::Circle(float x, float y, float radius, PackedColour outline) {
   if (pixels_ == nullptr) return;
   const double centreX = PixelX(x);

@@ -39,6 +39,7 @@
 #include <QSize>
 #include <QString>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -101,6 +102,9 @@ class QtCanvas final : public Canvas {
   void CrossInCircle(float left, float right, float top, float bottom, float x, float y,
                      float radius, PackedColour colour) override;
   bool TextCouldShow() override;
+  void SetGridLines(const float* columnLines, int columnCount, const float* rowLines,
+                    int rowCount) override;
+  bool GridCell(int column, int row, PackedColour colour) override;
   bool RowsCouldShow(float top, float bottom) override;
 
   int SplitIntoBands(int wanted) override;
@@ -125,6 +129,8 @@ class QtCanvas final : public Canvas {
   void BlendStamp(const GlyphStamp& stamp, int64_t originX, int64_t originY);
   void BlendStampPixelByPixel(const GlyphStamp& stamp, int64_t originX, int64_t originY);
   void UpdateFont();
+  // The grid's lines as Box would floor them to pixels.
+  void ConvertGridLines();
   // Makes this canvas band [firstRow, endRow) of `whole`'s picture.
   void AttachAsBand(const QtCanvas& whole, int64_t firstRow, int64_t endRow);
 
@@ -153,6 +159,17 @@ class QtCanvas final : public Canvas {
   int64_t endRow_ = 0;
   bool band_ = false;
   std::vector<std::unique_ptr<QtCanvas>> bands_;
+  // The grid's lines floored to device pixels, kNoGridPixel where not finite, for
+  // the scale origin and pixel size they were converted at.
+  static constexpr int64_t kNoGridPixel = INT64_MIN;
+  const float* gridColumnLines_ = nullptr;
+  const float* gridRowLines_ = nullptr;
+  std::vector<int64_t> gridColumnPixels_;
+  std::vector<int64_t> gridRowPixels_;
+  bool gridConverted_ = false;
+  float gridLeft_ = 0.0f;
+  float gridTop_ = 0.0f;
+  double gridPixelsPerUnit_ = 0.0;
   QSize logicalSize_;
   QPainter painter_;  // open from the first text or slanted line to Image()
   QFont font_;

@@ -139,6 +139,28 @@ class Canvas {
     Circle(x, y, radius, colour);
   }
 
+  // The cells of a grid whose lines lie at columnLines[k] across and rowLines[k]
+  // down, k from 0 to the counts less one; the caller keeps the arrays until it sets
+  // others. GridCell(column, row, colour) then draws the cell between lines
+  // column - 1 and column, row - 1 and row exactly as SetFillColour(colour),
+  // SetFillStyle(Solid) and Box(...) in `colour` would: hundreds of thousands a
+  // tick on the minimap, which a canvas may draw from the lines converted once.
+  // Returns false, drawing nothing, for a cell outside the lines.
+  virtual void SetGridLines(const float* columnLines, int columnCount, const float* rowLines,
+                            int rowCount) {
+    gridColumns_ = columnLines;
+    gridColumnCount_ = columnCount;
+    gridRows_ = rowLines;
+    gridRowCount_ = rowCount;
+  }
+  virtual bool GridCell(int column, int row, PackedColour colour) {
+    if (column < 1 || row < 1 || column >= gridColumnCount_ || row >= gridRowCount_) return false;
+    SetFillColour(colour);
+    SetFillStyle(FillStyle::Solid);
+    Box(gridColumns_[column - 1], gridRows_[row - 1], gridColumns_[column], gridRows_[row], colour);
+    return true;
+  }
+
   // Whether a Print at the text position could set a pixel: false only where none
   // of its text could show, so that the caller may leave the text unformatted.
   virtual bool TextCouldShow() { return true; }
@@ -189,6 +211,10 @@ class Canvas {
   float fontSize_ = 8.0f;
   PackedColour textHalo_ = kNoHalo;
   bool persistentImage_ = false;
+  const float* gridColumns_ = nullptr;
+  int gridColumnCount_ = 0;
+  const float* gridRows_ = nullptr;
+  int gridRowCount_ = 0;
 };
 
 // Does the point lie strictly inside the canvas's scale rectangle? The point is

@@ -85,20 +85,20 @@ TerrainPainter::TerrainPainter(Canvas& terrainView, Canvas& minimap, const Viewp
 
 TerrainPainter::~TerrainPainter() {
   FinishKept();
+  minimap_.SetGridLines(nullptr, 0, nullptr, 0);  // the lines are this painter's
 }
 
 void TerrainPainter::SetThreads(int threads) {
   FinishKept();
   threads_ = std::max(1, threads);
   workers_.clear();
-  terrainBandsWanted_ = std::max(1, threads_ - 2);
+  // The cell pass draws the minimap's cells itself, which leaves its other marks
+  // light work: the last band's thread draws them after its band.
+  terrainBandsWanted_ = std::max(1, threads_ - 1);
   bandRows_.assign(static_cast<std::size_t>(terrainBandsWanted_), {});
-  if (threads_ == 2) {
-    workers_.push_back(std::make_unique<Worker>(*this, 0, true));
-  } else if (threads_ > 2) {
-    workers_.push_back(std::make_unique<Worker>(*this, -1, true));
+  if (threads_ > 1) {
     for (int band = 0; band < terrainBandsWanted_; ++band) {
-      workers_.push_back(std::make_unique<Worker>(*this, band, false));
+      workers_.push_back(std::make_unique<Worker>(*this, band, band == terrainBandsWanted_ - 1));
     }
   }
 }
@@ -189,7 +189,6 @@ void TerrainPainter::FinishKept() {
   keptStage_ = 0;
   keptClear_ = false;
   keptCells_.clear();
-  keptMapCells_.clear();
   keptBricks_.clear();
   keptNests_.clear();
   keptFood_.clear();
@@ -207,7 +206,7 @@ void TerrainPainter::DrawKept(int stage, int terrainBand, bool minimap) {
     if (keptClear_) ClearTerrain(view);
     std::vector<uint8_t>& rows = bandRows_[static_cast<std::size_t>(terrainBand)];
     if (facts.ShowOdor == 1) FindBandRows(view, facts, rows);
-    DrawHandedCells(&view, &rows, false);
+    DrawHandedCells(view, rows);
   }
   if (minimap && stage == 2 && copyAnts_) {
     while (CopyNextNest()) {
@@ -226,10 +225,6 @@ void TerrainPainter::DrawKept(int stage, int terrainBand, bool minimap) {
     }
     view.FinishDrawing();
   }
-  if (minimap && stage == 1) {
-    if (keptClear_) ClearMinimap(facts);
-    DrawHandedCells(nullptr, nullptr, true);
-  }
   if (minimap && stage == 2) {
     for (const BrickMark& mark : keptBricks_) BrickOnMinimap(mark);
     for (const SpotMark& mark : keptNests_) NestOnMinimap(facts, mark);
@@ -247,9 +242,7 @@ void TerrainPainter::DrawKept(int stage, int terrainBand, bool minimap) {
 void TerrainPainter::StartCells() {
   const std::lock_guard<std::mutex> lock(cellsMutex_);
   keptCellData_ = keptCells_.data();
-  keptMapCellData_ = keptMapCells_.data();
   cellsHanded_ = 0;
-  mapCellsHanded_ = 0;
   cellsClosed_ = false;
 }
 
@@ -259,62 +252,45 @@ void TerrainPainter::HandCells(bool close) {
     const std::lock_guard<std::mutex> lock(cellsMutex_);
     if (cellsClosed_) return;
     cellsHanded_ = keptCells_.size();
-    mapCellsHanded_ = keptMapCells_.size();
     cellsClosed_ = close;
   }
   cellsWake_.notify_all();
 }
 
 // On a drawing thread: every cell as it is handed over, until they are closed.
-void TerrainPainter::DrawHandedCells(Canvas* terrain, const std::vector<uint8_t>* rows,
-                                     bool minimap) {
+void TerrainPainter::DrawHandedCells(Canvas& terrain, const std::vector<uint8_t>& rows) {
   std::size_t drawn = 0;
   for (;;) {
     std::size_t handed = 0;
     bool closed = false;
     const CellMark* cells = nullptr;
-    const MapCellMark* mapCells = nullptr;
     {
       std::unique_lock<std::mutex> lock(cellsMutex_);
-      cellsWake_.wait(lock, [&] {
-        return (terrain != nullptr ? cellsHanded_ : mapCellsHanded_) > drawn || cellsClosed_;
-      });
-      handed = terrain != nullptr ? cellsHanded_ : mapCellsHanded_;
+      cellsWake_.wait(lock, [&] { return cellsHanded_ > drawn || cellsClosed_; });
+      handed = cellsHanded_;
       closed = cellsClosed_;
       cells = keptCellData_;
-      mapCells = keptMapCellData_;
     }
     // Local copies: the painter's members near the marks change with every mark.
     const ViewFacts facts = keptFacts_;
-    if (terrain != nullptr) {
-      const uint8_t* shown = rows->data();
-      const std::size_t rowCount = rows->size();
-      for (; drawn < handed; ++drawn) {
-        const CellMark& mark = cells[drawn];
-        const auto row = static_cast<std::size_t>(mark.Row);
-        if (row >= rowCount || shown[row] == 0) continue;  // no pixel of this band
-        terrain->SetFillColour(mark.Colour);
-        VisibleCellOnTerrain(*terrain, facts, mark);
-      }
-    }
-    if (minimap) {
-      for (; drawn < handed; ++drawn) {
-        const MapCellMark& mark = mapCells[drawn];
-        CellOnMinimap(facts, mark.Column, mark.Row, mark.Colour);
-      }
+    const uint8_t* shown = rows.data();
+    const std::size_t rowCount = rows.size();
+    for (; drawn < handed; ++drawn) {
+      const CellMark& mark = cells[drawn];
+      const auto row = static_cast<std::size_t>(mark.Row);
+      if (row >= rowCount || shown[row] == 0) continue;  // no pixel of this band
+      terrain.SetFillColour(mark.Colour);
+      VisibleCellOnTerrain(terrain, facts, mark);
     }
     if (!closed) continue;
-    // The state the cells leave: the last cell's colour, and on the terrain view
-    // the position of the last visible cell's count.
-    if (anyCellSeen_) {
-      if (terrain != nullptr) terrain->SetFillColour(lastCellColour_);
-      if (minimap) minimap_.SetFillColour(lastCellColour_);
-    }
-    if (terrain != nullptr && handed > 0) {
+    // The state the cells leave: the last cell's colour, and the position of the
+    // last visible cell's count.
+    if (anyCellSeen_) terrain.SetFillColour(lastCellColour_);
+    if (handed > 0) {
       const CellMark& last = cells[handed - 1];
       const double size = facts.CellSize;
-      terrain->SetTextPosition(F(CountLeft(last.Column, size) * facts.ZoomX),
-                               F(CountTop(last.Row, size) * facts.ZoomY));
+      terrain.SetTextPosition(F(CountLeft(last.Column, size) * facts.ZoomX),
+                              F(CountTop(last.Row, size) * facts.ZoomY));
     }
     return;
   }
@@ -377,6 +353,18 @@ void TerrainPainter::ClearMinimap(const ViewFacts& facts) {
 void TerrainPainter::ClearViews(const World& world) {
   FinishKept();  // a tick that never reached its status pass
   if (world.ShowOdor == 1) FindVisibleCells(world);
+  if (world.ShowOdor == 1 && panelVisible_) {
+    mapColumnLines_.resize(static_cast<std::size_t>(world.Grid.Width()) + 2);
+    for (std::size_t k = 0; k < mapColumnLines_.size(); ++k) {
+      mapColumnLines_[k] = F(static_cast<int>(k) * world.CellSize);
+    }
+    mapRowLines_.resize(static_cast<std::size_t>(world.Grid.Height()) + 2);
+    for (std::size_t k = 0; k < mapRowLines_.size(); ++k) {
+      mapRowLines_[k] = F(static_cast<int>(k) * world.CellSize);
+    }
+    minimap_.SetGridLines(mapColumnLines_.data(), static_cast<int>(mapColumnLines_.size()),
+                          mapRowLines_.data(), static_cast<int>(mapRowLines_.size()));
+  }
   if (Deferred()) {
     terrainBands_ = terrainView_.SplitIntoBands(terrainBandsWanted_);
     for (int band = 0; band < terrainBands_; ++band) {
@@ -392,13 +380,12 @@ void TerrainPainter::ClearViews(const World& world) {
     if (world.ShowOdor == 1 && keptCells_.capacity() < cellsInViewBound_) {
       keptCells_.reserve(cellsInViewBound_);
     }
-    if (world.ShowOdor == 1 && panelVisible_ && keptMapCells_.capacity() < cells) {
-      keptMapCells_.reserve(cells);
-    }
     cellsSeen_ = 0;
     anyCellSeen_ = false;
     cellsBatch_ = std::max(kCellBatch, cells / kCellHandOvers);
     cellsNextHandOver_ = cellsBatch_;
+    // The cell pass draws the minimap's cells on this thread, from now on.
+    ClearMinimap(keptFacts_);
     StartCells();
     StartKept(1);
     return;
@@ -417,16 +404,12 @@ void TerrainPainter::DrawCell(const World& world, int column, int row) {
   mark.Colour = ColourOf(cell.OdorColour);
   mark.Odor = cell.Odor;
   if (Deferred()) {
-    // Room for every cell was made when the tick began; the minimap's marks are
-    // the ones that fill up first.
+    // Room for every visible cell was made when the tick began.
     anyCellSeen_ = true;
     lastCellColour_ = mark.Colour;
-    if (world.ShowOdor != 1) return;
-    if (panelVisible_) {
-      if (keptStage_ > 0 && keptMapCells_.size() == keptMapCells_.capacity()) return;
-      keptMapCells_.push_back({mark.Column, mark.Row, mark.Colour});
-    }
     const ViewFacts& facts = keptFacts_;
+    CellOnMinimap(facts, mark.Column, mark.Row, mark.Colour);
+    if (world.ShowOdor != 1) return;
     if (CellVisible(facts, column, row) &&
         (keptStage_ == 0 || keptCells_.size() < keptCells_.capacity())) {
       keptCells_.push_back(mark);
@@ -446,6 +429,7 @@ void TerrainPainter::CellOnMinimap(const ViewFacts& facts, int column, int row,
                                    PackedColour colour) {
   minimap_.SetFillColour(colour);
   if (facts.ShowOdor != 1 || !facts.PanelVisible) return;
+  if (minimap_.GridCell(column, row, colour)) return;
   const double size = facts.CellSize;
   minimap_.SetFillStyle(FillStyle::Solid);
   minimap_.Box(F((column - 1) * size), F((row - 1) * size), F(column * size), F(row * size),

@@ -10,12 +10,13 @@
 // at once, the minimap's first. With more threads the marks are kept and drawn on
 // threads of their own, each canvas's in the tick's order: the cells while the cell
 // pass goes on, the rest from when the ant loop begins, while the simulation steps
-// the ants; the status pass waits for them. The ants are then taken all at once
+// the ants; the status pass waits for them. The minimap's cells, a pixel each, are
+// drawn by the cell pass's own thread. The ants are then taken all at once
 // before any of them steps, which is how each would stand just before its own step:
 // a step moves only its own ant, and only a colony's own ants change its stock,
-// after its queen has been drawn. With more threads still, the terrain view is split
-// into bands of rows, each drawn by a thread of its own from all the marks in order
-// but only into its rows. The pictures are the same at every thread count.
+// after its queen has been drawn. The terrain view is split into bands of rows, each
+// drawn by a thread of its own from all the marks in order but only into its rows.
+// The pictures are the same at every thread count.
 
 #include <atomic>
 #include <condition_variable>
@@ -44,10 +45,10 @@ class TerrainPainter final : public TickDrawing {
   TerrainPainter& operator=(const TerrainPainter&) = delete;
 
   // Threads the drawing may use, the caller's included: 1 draws every pass as it
-  // is called; 2 draws both canvases on one thread beside the ant loop; 3 draws
-  // each canvas on a thread of its own; n above 3 draws the minimap on one thread
-  // and the terrain view in n - 2 bands, each on a thread of its own (where the
-  // terrain view's canvas cannot be split, on one). Set between ticks.
+  // is called; n above 1 draws the minimap's cells as the cell pass goes, its
+  // other marks on one thread, and the terrain view in n - 1 bands of rows on
+  // threads of their own (where its canvas cannot be split, whole on one), all
+  // beside the ant loop. Set between ticks.
   void SetThreads(int threads);
   int Threads() const { return threads_; }
   // What the window should pass to SetThreads: kWindowDrawingThreads where the
@@ -103,13 +104,6 @@ class TerrainPainter final : public TickDrawing {
     bool TraceLabel = false;  // no food and a trace: the trace's label is printed
     PackedColour Colour = 0;
     double Odor = 0.0;
-  };
-  // A cell on the minimap: a box of its colour. Every cell with a trace or ants has
-  // one, so it is small.
-  struct MapCellMark {
-    int16_t Column = 0;
-    int16_t Row = 0;
-    PackedColour Colour = 0;
   };
   struct BrickMark {
     PackedColour Colour = 0;
@@ -177,8 +171,8 @@ class TerrainPainter final : public TickDrawing {
   void WaitForAnts(int nest) const;
   void StartCells();
   void HandCells(bool close);
-  // A terrain band's cells come with its rows that may show (see BandRows).
-  void DrawHandedCells(Canvas* terrain, const std::vector<uint8_t>* rows, bool minimap);
+  // A terrain band's cells, with the rows that may show in it (FindBandRows).
+  void DrawHandedCells(Canvas& terrain, const std::vector<uint8_t>& rows);
   // The rows of cells that are inside the view and whose boxes or labels could set a
   // pixel of `band`.
   void FindBandRows(Canvas& band, const ViewFacts& facts, std::vector<uint8_t>& rows) const;
@@ -224,29 +218,30 @@ class TerrainPainter final : public TickDrawing {
   std::vector<uint8_t> rowsInView_;
   std::size_t cellsInViewBound_ = 0;            // visible columns times visible rows
   std::vector<std::vector<uint8_t>> bandRows_;  // per band, written by its thread
+  // The minimap's grid lines, k times the cell size, for its canvas's GridCell.
+  std::vector<float> mapColumnLines_;
+  std::vector<float> mapRowLines_;
   // The marks kept for the drawing threads, reused from tick to tick.
   ViewFacts keptFacts_;
   bool keptClear_ = false;
   int keptStage_ = 0;
-  // The marks the cell pass adds to, each on cache lines of its own, away from what
-  // the drawing threads read while it does: the terrain view's for the cells inside
-  // it, the minimap's for every cell when it shows them.
+  // The marks the cell pass adds to, for the cells inside the terrain view, on
+  // cache lines of their own, away from what the drawing threads read while it
+  // does. The cell pass draws the minimap's cells itself: a pixel each, cheaper
+  // than a mark.
   alignas(64) std::vector<CellMark> keptCells_;
-  std::vector<MapCellMark> keptMapCells_;
   std::size_t cellsSeen_ = 0;
   std::size_t cellsBatch_ = 2048;
   std::size_t cellsNextHandOver_ = 2048;
-  // Every cell's colour becomes both views' fill colour: the last one's stays.
+  // Every cell's colour becomes the fill colour: the last one's stays.
   bool anyCellSeen_ = false;
   PackedColour lastCellColour_ = 0;
   // The cells drawn while the cell pass goes on: how many it has handed over, and
   // whether that is all of them.
   alignas(64) const CellMark* keptCellData_ = nullptr;
-  const MapCellMark* keptMapCellData_ = nullptr;
   std::mutex cellsMutex_;
   std::condition_variable cellsWake_;
   std::size_t cellsHanded_ = 0;
-  std::size_t mapCellsHanded_ = 0;
   bool cellsClosed_ = true;
   alignas(64) std::vector<BrickMark> keptBricks_;
   std::vector<SpotMark> keptNests_;

@@ -1,7 +1,7 @@
 // The drawing on threads of its own beside the ant loop against the drawing on the
 // tick's thread: the same pictures on both canvases and the same world after every
-// tick, at two, three, four and seven threads (the last two with the terrain view
-// drawn in two and five bands of rows).
+// tick, at two, three, four and seven threads (the terrain view drawn whole and in
+// two, three and six bands of rows).
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QImage>
 #include <limits>
+#include <vector>
 
 #include "simulation/tick.h"
 #include "support/small_world.h"
@@ -258,6 +259,64 @@ TEST(QtCanvas, BandsTogetherDrawTheWholeCanvasesPixels) {
     EXPECT_EQ(differing, 0);
     // The picture is not blank: the shapes and labels reached every band.
     EXPECT_NE(expected.pixel(0, expected.height() - 1), expected.pixel(60, 30));
+  }
+}
+
+// A grid's cells drawn from lines converted once set the same pixels as each cell's
+// box: cells under a pixel, of a few pixels, with an inside, partly off the image,
+// on lines that are not finite, with and without the span shortcuts.
+TEST(QtCanvas, GridCellsSetThePixelsOfTheirBoxes) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    const char* Name;
+    float Size;  // of a cell, canvas units (15 to the pixel at ratio 1)
+    float Left;  // of the scale
+    double Ratio;
+    bool Shortcuts;
+  };
+  const Case cases[] = {
+      {"under a pixel", 1.3f, 0.0f, 1.0, true},
+      {"a pixel or two", 22.0f, -7.0f, 1.0, true},
+      {"with an inside", 95.0f, 30.0f, 1.0, true},
+      {"with an inside, long way", 95.0f, 30.0f, 1.0, false},
+      {"ratio 2", 22.0f, -7.0f, 2.0, true},
+      {"ratio 1.25", 9.5f, 3.0f, 1.25, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::vector<float> lines(40);
+    for (std::size_t k = 0; k < lines.size(); ++k) lines[k] = static_cast<float>(k) * c.Size;
+    lines[17] = nan;  // the cells on either side of it are not drawn
+    QtCanvas byBoxes(kMinimapUnitTwips);
+    QtCanvas byGrid(kMinimapUnitTwips);
+    for (QtCanvas* canvas : {&byBoxes, &byGrid}) {
+      canvas->Resize(QSize(50, 40), c.Ratio, 96.0);
+      canvas->SetScale({c.Left, c.Left, 750.0f, 600.0f});
+      canvas->SetShortcuts(c.Shortcuts);
+    }
+    byGrid.SetGridLines(lines.data(), static_cast<int>(lines.size()), lines.data(),
+                        static_cast<int>(lines.size()));
+    for (int column = 1; column < 40; ++column) {
+      for (int row = 1; row < 40; row += 1 + column % 3) {
+        const PackedColour colour = PackColour(column * 6, row * 6, (column * row) % 256);
+        byBoxes.SetFillColour(colour);
+        byBoxes.SetFillStyle(FillStyle::Solid);
+        byBoxes.Box(lines[column - 1], lines[row - 1], lines[column], lines[row], colour);
+        ASSERT_TRUE(byGrid.GridCell(column, row, colour));
+        EXPECT_EQ(byGrid.FillColour(), colour);
+      }
+    }
+    EXPECT_FALSE(byGrid.GridCell(40, 1, 0));  // outside the lines
+    EXPECT_FALSE(byGrid.GridCell(0, 1, 0));
+    EXPECT_EQ(byGrid.Fill(), FillStyle::Solid);
+    const QImage& expected = byBoxes.Image();
+    const QImage& actual = byGrid.Image();
+    long differing = 0;
+    for (int y = 0; y < expected.height(); ++y) {
+      for (int x = 0; x < expected.width(); ++x)
+        differing += expected.pixel(x, y) != actual.pixel(x, y);
+    }
+    EXPECT_EQ(differing, 0);
   }
 }
 
