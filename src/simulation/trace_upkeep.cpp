@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <utility>
+#include <memory>
+#include <thread>
 #include <vector>
 
 #include "simulation/numbers.h"
@@ -17,9 +19,12 @@ namespace ants {
 
 namespace {
 
-// A part of the pass is worth a thread from this many words of marks (64 cells
-// each) on: below it, waking the threads costs more than the part.
-constexpr std::size_t kWordsPerPart = 256;
+// The pass on several threads splits the walk into runs of this many words of
+// marks (64 cells each), taken by the threads one after another: small enough that
+// the threads share the work evenly wherever the traces lie, large enough that the
+// hand-overs cost little. A grid of one run stays on one thread.
+constexpr std::size_t kWordsPerRun = 256;
+constexpr int kMostRuns = 512;
 
 // The colours of the whole-numbered traces, which are nearly all of them (traces
 // are laid and fade by whole units): a lookup instead of six divisions and three
@@ -116,12 +121,31 @@ inline bool FadeAndClearCode(const PassFacts& facts, TerrainCell& cell) {
   return true;
 }
 
-// The scratch of a pass on several threads with a drawing: the cells each part
-// found to draw, as columns and rows, in the walk's order. Kept per thread between
-// passes so that their room is made once.
-struct DrawnCells {
-  std::array<std::vector<std::pair<int, int>>, kMostThreads> Parts;
+constexpr std::size_t kCacheLine = 64;
+
+// One run of the walk on several threads, and how far it has come. The stage is
+// watched by one thread while another fills the list: on lines of their own, or
+// every cell added would take the line from the watcher.
+struct Run {
+  enum Stage : int { Waiting, Coloured, Drawn };
+  alignas(kCacheLine) std::atomic<int> Reached{Waiting};
+  alignas(kCacheLine) std::vector<uint32_t> ToDraw;  // column << 16 | row, in order
+  int32_t TraceCells = 0;
 };
+
+// The runs of the pass, kept per thread between passes so that the lists' room is
+// made once. 64 KB: made only for the threads that run a pass on several threads.
+struct Runs {
+  std::array<Run, kMostRuns> Each;
+  alignas(kCacheLine) std::atomic<int> NextToColour{0};
+  alignas(kCacheLine) std::atomic<int> NextToFade{0};
+};
+
+int RunsOf(const TerrainGrid& grid) {
+  const std::size_t cells =
+      (static_cast<std::size_t>(grid.Width()) + 2) * (static_cast<std::size_t>(grid.Height()) + 2);
+  return static_cast<int>(std::clamp<std::size_t>(cells / 64 / kWordsPerRun, 1, kMostRuns));
+}
 
 }  // namespace
 
@@ -140,11 +164,7 @@ double OdorColourOf(double odor, double foodTraceStrength, double nestTraceStren
 }
 
 int CellPassParts(const TerrainGrid& grid, int threads) {
-  const std::size_t cells =
-      (static_cast<std::size_t>(grid.Width()) + 2) * (static_cast<std::size_t>(grid.Height()) + 2);
-  const std::size_t words = cells / 64;
-  const std::size_t parts = std::max<std::size_t>(1, words / kWordsPerPart);
-  return static_cast<int>(std::min<std::size_t>(parts, std::clamp(threads, 1, kMostThreads)));
+  return std::min(RunsOf(grid), std::clamp(threads, 1, kMostThreads));
 }
 
 void CellPass(World& world, TickDrawing* drawing, int threads) {
@@ -176,49 +196,86 @@ void CellPass(World& world, TickDrawing* drawing, int threads) {
     return;
   }
 
-  std::array<int32_t, kMostThreads> traceCells{};
-  if (drawing == nullptr) {
-    RunParts(parts, [&](int part) {
-      int32_t found = 0;
-      grid.VisitMarkedPart(part, parts, [&](int column, int row, TerrainCell& cell) {
-        ClampAndColour(facts, column, row, cell);
-        found += FadeAndClearCode(facts, cell) ? 1 : 0;
-        return TerrainGrid::NeedsCellPass(cell);
-      });
-      traceCells[static_cast<std::size_t>(part)] = found;
+  // The parts run on other threads, which must all use this thread's runs.
+  thread_local std::unique_ptr<Runs> callerRuns;
+  if (callerRuns == nullptr) callerRuns = std::make_unique<Runs>();
+  Runs& runs = *callerRuns;
+  const int count = RunsOf(grid);
+  runs.NextToColour.store(0, std::memory_order_relaxed);
+  runs.NextToFade.store(0, std::memory_order_relaxed);
+  for (int k = 0; k < count; ++k) {
+    runs.Each[static_cast<std::size_t>(k)].Reached.store(Run::Waiting, std::memory_order_relaxed);
+  }
+  const auto whole = [&](int k) {
+    int32_t found = 0;
+    grid.VisitMarkedPart(k, count, [&](int column, int row, TerrainCell& cell) {
+      ClampAndColour(facts, column, row, cell);
+      found += FadeAndClearCode(facts, cell) ? 1 : 0;
+      return TerrainGrid::NeedsCellPass(cell);
     });
-  } else {
-    // The drawing comes between a cell's clamping and its fading, one cell at a time
-    // on this thread: the parts clamp and colour, the cells are drawn in order, and
-    // the parts then fade.
-    thread_local DrawnCells callerScratch;
-    // The parts run on other threads, which must fill this thread's lists.
-    DrawnCells& drawn = callerScratch;
-    RunParts(parts, [&](int part) {
-      std::vector<std::pair<int, int>>& cells = drawn.Parts[static_cast<std::size_t>(part)];
-      cells.clear();
-      grid.VisitMarkedPart(part, parts, [&](int column, int row, TerrainCell& cell) {
-        if (ClampAndColour(facts, column, row, cell)) cells.emplace_back(column, row);
-        return true;
-      });
+    runs.Each[static_cast<std::size_t>(k)].TraceCells = found;
+  };
+  // With a drawing, the drawing comes between a cell's clamping and its fading, one
+  // cell at a time on this thread: the threads clamp and colour run after run, this
+  // thread draws the runs in order as they are ready, and the threads fade the runs
+  // drawn.
+  const auto colour = [&](int k) {
+    Run& run = runs.Each[static_cast<std::size_t>(k)];
+    run.ToDraw.clear();
+    grid.VisitMarkedPart(k, count, [&](int column, int row, TerrainCell& cell) {
+      if (ClampAndColour(facts, column, row, cell)) {
+        run.ToDraw.push_back(static_cast<uint32_t>(column) << 16 | static_cast<uint32_t>(row));
+      }
+      return true;
     });
-    for (int part = 0; part < parts; ++part) {
-      for (const auto& [column, row] : drawn.Parts[static_cast<std::size_t>(part)]) {
-        drawing->DrawCell(world, column, row);
-        ClearUpperVectorState();
+    run.Reached.store(Run::Coloured, std::memory_order_release);
+  };
+  const auto fade = [&](int k) {
+    Run& run = runs.Each[static_cast<std::size_t>(k)];
+    while (run.Reached.load(std::memory_order_acquire) != Run::Drawn) std::this_thread::yield();
+    int32_t found = 0;
+    grid.VisitMarkedPart(k, count, [&](int, int, TerrainCell& cell) {
+      found += FadeAndClearCode(facts, cell) ? 1 : 0;
+      return TerrainGrid::NeedsCellPass(cell);
+    });
+    run.TraceCells = found;
+  };
+  RunParts(parts, [&](int part) {
+    if (drawing == nullptr) {
+      for (int k = runs.NextToColour.fetch_add(1); k < count; k = runs.NextToColour.fetch_add(1)) {
+        whole(k);
+      }
+      return;
+    }
+    if (part == 0) {
+      for (int k = 0; k < count; ++k) {
+        Run& run = runs.Each[static_cast<std::size_t>(k)];
+        // Waiting for a run another thread colours, this one colours the next.
+        while (run.Reached.load(std::memory_order_acquire) == Run::Waiting) {
+          const int next = runs.NextToColour.fetch_add(1);
+          if (next < count) {
+            colour(next);
+          } else {
+            std::this_thread::yield();
+          }
+        }
+        for (const uint32_t cell : run.ToDraw) {
+          drawing->DrawCell(world, static_cast<int>(cell >> 16), static_cast<int>(cell & 0xFFFF));
+          ClearUpperVectorState();
+        }
+        run.Reached.store(Run::Drawn, std::memory_order_release);
+      }
+    } else {
+      for (int k = runs.NextToColour.fetch_add(1); k < count; k = runs.NextToColour.fetch_add(1)) {
+        colour(k);
       }
     }
-    RunParts(parts, [&](int part) {
-      int32_t found = 0;
-      grid.VisitMarkedPart(part, parts, [&](int, int, TerrainCell& cell) {
-        found += FadeAndClearCode(facts, cell) ? 1 : 0;
-        return TerrainGrid::NeedsCellPass(cell);
-      });
-      traceCells[static_cast<std::size_t>(part)] = found;
-    });
-  }
+    for (int k = runs.NextToFade.fetch_add(1); k < count; k = runs.NextToFade.fetch_add(1)) {
+      fade(k);
+    }
+  });
   int32_t total = 0;
-  for (int part = 0; part < parts; ++part) total += traceCells[static_cast<std::size_t>(part)];
+  for (int k = 0; k < count; ++k) total += runs.Each[static_cast<std::size_t>(k)].TraceCells;
   world.TraceCells = total;
 }
 

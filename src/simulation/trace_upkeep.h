@@ -12,8 +12,8 @@ namespace ants {
 // The colour of a trace of strength `odor`: greens for food, browns for the nest.
 double OdorColourOf(double odor, double foodTraceStrength, double nestTraceStrength);
 
-// Into how many parts the pass splits the grid with `threads` threads: one for
-// grids too small to gain from more.
+// How many of `threads` threads the pass uses on the grid: one on grids too small
+// to gain from more.
 int CellPassParts(const TerrainGrid& grid, int threads);
 
 // Also counts the cells left with a trace, into World::TraceCells. Each cell's
