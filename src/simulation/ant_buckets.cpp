@@ -21,40 +21,26 @@ bool FiniteAnt(const Ant& ant) {
          std::isfinite(ant.TailY);
 }
 
-// Written in place: a record assembled on the stack from its 8-, 2-, 1- and 4-byte
-// fields and copied at once as whole words waits for each small store to land.
-void AppendRecord(std::vector<BucketAnt>& records, const Nest& nest, int n, int i) {
-  const Ant& ant = nest.Ants[i];
-  BucketAnt& record = records.emplace_back();
-  record.HeadX = ant.HeadX;
-  record.HeadY = ant.HeadY;
-  record.Code = nest.OdorCode;
-  record.Key = AntKey(n, i);
-}
-
-// The neighbourhood summaries: no ant, all ants of one code, or mixed codes.
-constexpr uint32_t kNoAnt = 0xFFFFFFFFu;
-constexpr uint32_t kMixedCodes = 0xFFFFFFFEu;
-
-uint32_t CodeSummary(OdorCodeValue code) {
-  return static_cast<uint32_t>(code.Bits()) | (static_cast<uint32_t>(code.Length()) << 16);
-}
-
 uint32_t Combined(uint32_t a, uint32_t b) {
-  if (a == kNoAnt) return b;
-  if (b == kNoAnt || a == b) return a;
-  return kMixedCodes;
+  if (a == AntBuckets::kNoAnt) return b;
+  if (b == AntBuckets::kNoAnt || a == b) return a;
+  return AntBuckets::kMixedCodes;
 }
 
 // The living ants of nest n appended to `living` (finite positions) or `strays`,
-// their largest sizes and squared bodies taken into `bounds`. Sizes and squares that
-// are NaN never become the largest, as std::max keeps its first argument then.
+// their largest sizes and squared bodies taken into `bounds`, and each ant's rank
+// among them (or -1) written into `ranks`. Sizes and squares that are NaN never
+// become the largest, as std::max keeps its first argument then.
 void GatherNest(const World& world, int n, std::vector<BucketAnt>& living,
-                std::vector<BucketAnt>& strays, AntBuckets::PartBounds& bounds) {
+                std::vector<BucketAnt>& strays, AntBuckets::PartBounds& bounds, int32_t* ranks) {
   const Nest& nest = world.Nests[n];
+  const uint32_t code = CodeWord(nest.OdorCode);
   for (int i = 0; i < nest.AntCount; ++i) {
     const Ant& ant = nest.Ants[i];
-    if (!(ant.Vitality > 0.0)) continue;
+    if (!(ant.Vitality > 0.0)) {
+      ranks[i] = -1;
+      continue;
+    }
     const double bodyX = ant.HeadX - ant.TailX;
     const double bodyY = ant.HeadY - ant.TailY;
     const double square = bodyX * bodyX + bodyY * bodyY;
@@ -62,7 +48,14 @@ void GatherNest(const World& world, int n, std::vector<BucketAnt>& living,
     double& largest = i == 0 ? bounds.LargestQueen : bounds.LargestWorker;
     largest = std::max(largest, ant.Size);
     bounds.LongestSquare = std::max(bounds.LongestSquare, square);
-    AppendRecord(FiniteAnt(ant) ? living : strays, nest, n, i);
+    const BucketAnt record{ant.HeadX, ant.HeadY, BucketAnt::TagOf(code, AntKey(n, i))};
+    if (FiniteAnt(ant)) {
+      ranks[i] = static_cast<int32_t>(living.size());
+      living.push_back(record);
+    } else {
+      ranks[i] = -2 - static_cast<int32_t>(strays.size());
+      strays.push_back(record);
+    }
   }
 }
 
@@ -77,11 +70,20 @@ void AntBuckets::Build(const World& world, double (*reachOf)(const World&, const
   const int gridY = std::max(1, world.Grid.Height());
   const double cellSize = world.CellSize > 0.0 ? world.CellSize : 1.0;
 
+  const int nests = std::max(0, static_cast<int>(world.NestCount));
+  nests_.resize(static_cast<std::size_t>(nests));
+  int32_t total = 0;
+  for (int n = 0; n < nests; ++n) {
+    NestPlaces& places = nests_[static_cast<std::size_t>(n)];
+    places.Slot = total;
+    places.Size = std::max(0, static_cast<int>(world.Nests[n].AntCount));
+    total += places.Size;
+  }
+  rankOf_.resize(static_cast<std::size_t>(total));
+
   // The one pass over the ants: the living ones in nest order, and their bounds,
   // in parts of whole nests when there are threads for it; the first writes straight
   // into the lists and the others are appended in nest order after it.
-  long total = 0;
-  for (int n = 0; n < world.NestCount; ++n) total += world.Nests[n].AntCount;
   const int parts =
       total >= kAntsPerPart ? static_cast<int>(std::min<long>(threads, total / kAntsPerPart)) : 1;
   if (static_cast<int>(parts_.size()) < parts) parts_.resize(static_cast<std::size_t>(parts));
@@ -92,13 +94,24 @@ void AntBuckets::Build(const World& world, double (*reachOf)(const World&, const
     living.clear();
     strays.clear();
     gather.Bounds = PartBounds{};
-    const PartRange nests = RangeOfPart(world.NestCount, parts, part);
-    for (int n = nests.Begin; n < nests.End; ++n)
-      GatherNest(world, n, living, strays, gather.Bounds);
+    const PartRange range = RangeOfPart(nests, parts, part);
+    for (int n = range.Begin; n < range.End; ++n) {
+      GatherNest(world, n, living, strays, gather.Bounds,
+                 rankOf_.data() + nests_[static_cast<std::size_t>(n)].Slot);
+    }
   });
   PartBounds all = parts_[0].Bounds;
-  for (int part = 1; part < parts; ++part) {
+  for (int part = 0; part < parts; ++part) {
     const GatherPart& gather = parts_[static_cast<std::size_t>(part)];
+    // The ranks of this part's ants count from here.
+    const PartRange range = RangeOfPart(nests, parts, part);
+    for (int n = range.Begin; n < range.End; ++n) {
+      nests_[static_cast<std::size_t>(n)].Living =
+          part == 0 ? 0 : static_cast<int32_t>(living_.size());
+      nests_[static_cast<std::size_t>(n)].Strays =
+          part == 0 ? 0 : static_cast<int32_t>(strays_.size());
+    }
+    if (part == 0) continue;
     living_.insert(living_.end(), gather.Living.begin(), gather.Living.end());
     strays_.insert(strays_.end(), gather.Strays.begin(), gather.Strays.end());
     // The largest of the parts' largest is the largest of all: max is exact.
@@ -134,59 +147,101 @@ void AntBuckets::Build(const World& world, double (*reachOf)(const World&, const
   columns_ = static_cast<int>(std::ceil(gridX / cellsPerSide));
   rows_ = static_cast<int>(std::ceil(gridY / cellsPerSide));
 
-  // Count, then place: a counting sort that keeps nest order and index order.
   const std::size_t buckets = static_cast<std::size_t>(columns_) * rows_;
-  start_.assign(buckets + 1, 0);
+  heads_.assign(buckets + 1, BucketHead{});
   bucketOf_.resize(living_.size());
+  livingPlace_.resize(living_.size());
   entries_.resize(living_.size());
   if (parts > 1) {
-    PlaceInParts(parts, buckets);
+    CountInParts(parts, buckets);
   } else {
-    for (std::size_t a = 0; a < living_.size(); ++a) {
-      const int32_t bucket = BucketColumn(living_[a].HeadX) * rows_ + BucketRow(living_[a].HeadY);
-      bucketOf_[a] = bucket;
-      ++start_[static_cast<std::size_t>(bucket) + 1];
-    }
-    for (std::size_t b = 0; b < buckets; ++b) start_[b + 1] += start_[b];
-    // start_ serves as the fill cursor and is shifted back afterwards.
-    for (std::size_t a = 0; a < living_.size(); ++a) {
-      entries_[static_cast<std::size_t>(start_[bucketOf_[a]]++)] = living_[a];
-    }
-    for (std::size_t b = buckets; b > 0; --b) start_[b] = start_[b - 1];
-    start_[0] = 0;
+    Count(buckets);
   }
+  Summarise(buckets);
+}
 
-  codes_.resize(buckets);
-  mixed_.resize(buckets);
+// Count, then place: a counting sort. The counting pass also sums up each bucket's
+// codes, beside its count.
+void AntBuckets::Count(std::size_t buckets) {
+  const std::size_t living = living_.size();
+  for (std::size_t a = 0; a < living; ++a) {
+    const BucketAnt& ant = living_[a];
+    const int32_t bucket = BucketColumn(ant.HeadX) * rows_ + BucketRow(ant.HeadY);
+    bucketOf_[a] = bucket;
+    BucketHead* head = heads_.data() + bucket;
+    head->Codes = Combined(head->Codes, ant.Code());
+    ++head[1].Begin;
+  }
+  for (std::size_t b = 0; b < buckets; ++b) heads_[b + 1].Begin += heads_[b].Begin;
+  // The heads serve as the fill cursor and are shifted back afterwards.
+  for (std::size_t a = 0; a < living; ++a) {
+    const int32_t place = heads_[static_cast<std::size_t>(bucketOf_[a])].Begin++;
+    entries_[static_cast<std::size_t>(place)] = living_[a];
+    livingPlace_[a] = place;
+  }
+  for (std::size_t b = buckets; b > 0; --b) heads_[b].Begin = heads_[b - 1].Begin;
+  heads_[0].Begin = 0;
+}
+
+// The counting sort in parts: each part counts its share of the living ants per
+// bucket and sums up their codes, the offsets give every part its place within each
+// bucket after the parts before it, and each part places its ants.
+void AntBuckets::CountInParts(int parts, std::size_t buckets) {
+  const int count = static_cast<int>(living_.size());
+  RunParts(parts, [&](int part) {
+    GatherPart& gather = parts_[static_cast<std::size_t>(part)];
+    gather.Cursor.assign(buckets, 0);
+    gather.Codes.assign(buckets, kNoAnt);
+    const PartRange range = RangeOfPart(count, parts, part);
+    for (int a = range.Begin; a < range.End; ++a) {
+      const BucketAnt& ant = living_[static_cast<std::size_t>(a)];
+      const int32_t bucket = BucketColumn(ant.HeadX) * rows_ + BucketRow(ant.HeadY);
+      bucketOf_[static_cast<std::size_t>(a)] = bucket;
+      ++gather.Cursor[static_cast<std::size_t>(bucket)];
+      uint32_t& codes = gather.Codes[static_cast<std::size_t>(bucket)];
+      codes = Combined(codes, ant.Code());
+    }
+  });
+  int32_t placed = 0;
   for (std::size_t b = 0; b < buckets; ++b) {
-    const int32_t begin = start_[b];
-    const int32_t end = start_[b + 1];
-    codes_[b] = begin < end ? entries_[begin].Code : OdorCodeValue();
-    uint8_t mixed = 0;
-    for (int32_t entry = begin + 1; entry < end && mixed == 0; ++entry) {
-      mixed = entries_[entry].Code == codes_[b] ? 0 : 1;
+    heads_[b].Begin = placed;
+    uint32_t codes = kNoAnt;
+    for (int part = 0; part < parts; ++part) {
+      GatherPart& gather = parts_[static_cast<std::size_t>(part)];
+      const int32_t ants = gather.Cursor[b];
+      gather.Cursor[b] = placed;
+      placed += ants;
+      codes = Combined(codes, gather.Codes[b]);
     }
-    mixed_[b] = mixed;
+    heads_[b].Codes = codes;
   }
+  heads_[buckets].Begin = placed;
+  RunParts(parts, [&](int part) {
+    std::vector<int32_t>& cursor = parts_[static_cast<std::size_t>(part)].Cursor;
+    const PartRange range = RangeOfPart(count, parts, part);
+    for (int a = range.Begin; a < range.End; ++a) {
+      const std::size_t bucket = static_cast<std::size_t>(bucketOf_[static_cast<std::size_t>(a)]);
+      const int32_t place = cursor[bucket]++;
+      entries_[static_cast<std::size_t>(place)] = living_[static_cast<std::size_t>(a)];
+      livingPlace_[static_cast<std::size_t>(a)] = place;
+    }
+  });
+}
 
-  // What each bucket's neighbourhood of 3 x 3 buckets (clamped at the edges) holds,
-  // by rows and then by columns.
+// What each bucket's neighbourhood of 3 x 3 buckets (clamped at the edges) holds,
+// by rows and then by columns.
+void AntBuckets::Summarise(std::size_t buckets) {
   const int columns = columns_;
   const int rows = rows_;
   std::vector<uint32_t>& across = nearScratch_;
   across.resize(buckets);
   near_.resize(buckets);
-  for (std::size_t b = 0; b < buckets; ++b) {
-    near_[b] = start_[b] == start_[b + 1] ? kNoAnt
-               : mixed_[b] != 0           ? kMixedCodes
-                                          : CodeSummary(codes_[b]);
-  }
   for (int column = 0; column < columns; ++column) {
     const std::size_t base = static_cast<std::size_t>(column) * rows;
     for (int row = 0; row < rows; ++row) {
-      uint32_t summary = near_[base + row];
-      if (row > 0) summary = Combined(summary, near_[base + row - 1]);
-      if (row + 1 < rows) summary = Combined(summary, near_[base + row + 1]);
+      uint32_t summary = heads_[base + row].Codes;
+      if (row > 0) summary = Combined(summary, heads_[base + row - 1].Codes);
+      if (row + 1 < rows) summary = Combined(summary, heads_[base + row + 1].Codes);
       across[base + row] = summary;
     }
   }
@@ -201,46 +256,47 @@ void AntBuckets::Build(const World& world, double (*reachOf)(const World&, const
   }
 }
 
-// The counting sort in parts: each part counts its share of the living ants per
-// bucket, the offsets give every part its place within each bucket after the parts
-// before it (so a bucket keeps nest and index order), and each part places its ants.
-void AntBuckets::PlaceInParts(int parts, std::size_t buckets) {
-  const int count = static_cast<int>(living_.size());
-  RunParts(parts, [&](int part) {
-    std::vector<int32_t>& cursor = parts_[static_cast<std::size_t>(part)].Cursor;
-    cursor.assign(buckets, 0);
-    const PartRange range = RangeOfPart(count, parts, part);
-    for (int a = range.Begin; a < range.End; ++a) {
-      const BucketAnt& ant = living_[static_cast<std::size_t>(a)];
-      const int32_t bucket = BucketColumn(ant.HeadX) * rows_ + BucketRow(ant.HeadY);
-      bucketOf_[static_cast<std::size_t>(a)] = bucket;
-      ++cursor[static_cast<std::size_t>(bucket)];
-    }
-  });
-  int32_t placed = 0;
-  for (std::size_t b = 0; b < buckets; ++b) {
-    start_[b] = placed;
-    for (int part = 0; part < parts; ++part) {
-      int32_t& cursor = parts_[static_cast<std::size_t>(part)].Cursor[b];
-      const int32_t ants = cursor;
-      cursor = placed;
-      placed += ants;
-    }
-  }
-  start_[buckets] = placed;
-  RunParts(parts, [&](int part) {
-    std::vector<int32_t>& cursor = parts_[static_cast<std::size_t>(part)].Cursor;
-    const PartRange range = RangeOfPart(count, parts, part);
-    for (int a = range.Begin; a < range.End; ++a) {
-      const std::size_t bucket = static_cast<std::size_t>(bucketOf_[static_cast<std::size_t>(a)]);
-      entries_[static_cast<std::size_t>(cursor[bucket]++)] = living_[static_cast<std::size_t>(a)];
-    }
-  });
+std::size_t AntBuckets::BucketOfEntry(std::size_t entry) const {
+  // The first bucket whose end lies beyond the entry.
+  const auto end =
+      std::upper_bound(heads_.begin() + 1, heads_.end(), static_cast<int32_t>(entry),
+                       [](int32_t value, const BucketHead& head) { return value < head.Begin; });
+  return static_cast<std::size_t>(end - (heads_.begin() + 1));
 }
 
-bool AntBuckets::UniformNear(int column, int row, const OdorCodeValue& code) const {
-  const uint32_t summary = near_[static_cast<std::size_t>(column) * rows_ + row];
-  return summary == kNoAnt || summary == CodeSummary(code);
+int32_t AntBuckets::PlaceOf(const NestPlaces& nest, int32_t rank) const {
+  if (rank >= 0) return livingPlace_[static_cast<std::size_t>(nest.Living + rank)];
+  if (rank == -1) return -1;
+  return static_cast<int32_t>(entries_.size()) + nest.Strays + (-2 - rank);
+}
+
+void AntBuckets::Rename(const NestPlaces& nest, int32_t rank, uint32_t key) {
+  const int32_t place = PlaceOf(nest, rank);
+  if (place < 0) return;
+  BucketAnt& record = static_cast<std::size_t>(place) < entries_.size()
+                          ? entries_[static_cast<std::size_t>(place)]
+                          : strays_[static_cast<std::size_t>(place) - entries_.size()];
+  record.Tag = BucketAnt::TagOf(record.Code(), key);
+}
+
+void AntBuckets::AntMoved(int nest, int from, int to) {
+  if (nest < 0 || nest >= static_cast<int>(nests_.size())) return;
+  const NestPlaces& places = nests_[static_cast<std::size_t>(nest)];
+  if (from < 0 || from >= places.Size || to < 0 || to >= places.Size || from == to) return;
+  int32_t* ranks = rankOf_.data() + places.Slot;
+  ranks[to] = ranks[from];
+  ranks[from] = -1;
+  Rename(places, ranks[to], AntKey(nest, to));
+}
+
+void AntBuckets::NestMoved(int from, int to) {
+  const int nests = static_cast<int>(nests_.size());
+  if (from < 0 || from >= nests || to < 0 || to >= nests || from == to) return;
+  NestPlaces& places = nests_[static_cast<std::size_t>(to)];
+  places = nests_[static_cast<std::size_t>(from)];
+  nests_[static_cast<std::size_t>(from)].Size = 0;
+  const int32_t* ranks = rankOf_.data() + places.Slot;
+  for (int32_t i = 0; i < places.Size; ++i) Rename(places, ranks[i], AntKey(to, i));
 }
 
 }  // namespace ants

@@ -93,6 +93,7 @@ void UpkeepPhase(World& world, RandomSource& random) {
         if (i == 0 && nest.AntCount == 1) {
           // The queen's corpse was the colony's last ant: the colony ends, and the
           // nest moved into its slot is scanned next.
+          NoteNestCleared(world, n, world.NestCount - 1);
           if (n != world.NestCount - 1)
             world.Nests[n] = std::move(world.Nests[world.NestCount - 1]);
           world.NestCount = static_cast<int16_t>(world.NestCount - 1);
@@ -102,6 +103,7 @@ void UpkeepPhase(World& world, RandomSource& random) {
         }
         if (i >= 1) {
           // The last ant moves into the freed slot, which is processed again.
+          NoteAntCleared(world, n, i, nest.AntCount - 1);
           nest.Ants[i] = nest.Ants[nest.AntCount - 1];
           nest.AntCount = static_cast<int16_t>(nest.AntCount - 1);
           nest.Ants.resize(static_cast<std::size_t>(nest.AntCount) + 1);

@@ -37,14 +37,18 @@ void Attack(World& world, TerrainCell& cell, const Nest& attackerNest, Ant& enem
   enemy.Vitality = Max(1.0, enemy.Vitality - attackerNest.Bite);
 }
 
+bool WithinPickupDisc(const World& world, double amount, double centreX, double centreY,
+                      const Ant& ant) {
+  const double radius = std::sqrt(amount / kPi);
+  const double offsetX = centreX * world.RefZoomX - world.RefZoomX * ant.HeadX;
+  const double offsetY = centreY * world.RefZoomY - world.RefZoomY * ant.HeadY;
+  return std::sqrt(offsetX * offsetX + offsetY * offsetY) <= radius;
+}
+
 void TryPickup(World& world, FoodSource& source, TerrainCell& cell, double centreX, double centreY,
                const Nest& nest, Ant& ant) {
   if (!(ant.Vitality > 0.0)) return;
-  const double radius = std::sqrt(source.Amount / kPi);
-  const double offsetX = centreX * world.RefZoomX - world.RefZoomX * ant.HeadX;
-  const double offsetY = centreY * world.RefZoomY - world.RefZoomY * ant.HeadY;
-  const double distance = std::sqrt(offsetX * offsetX + offsetY * offsetY);
-  if (distance <= radius && ant.Load < nest.Bite) {
+  if (WithinPickupDisc(world, source.Amount, centreX, centreY, ant) && ant.Load < nest.Bite) {
     if (source.Amount > nest.Bite) {
       ant.Load += nest.Bite;
       source.Amount -= nest.Bite;

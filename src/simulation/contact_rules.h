@@ -30,6 +30,12 @@ bool WithinFightReach(const World& world, const Ant& attacker, double attackerTe
 // (ageing finishes it), and the cell's food trace grows by one, at least 1.
 void Attack(World& world, TerrainCell& cell, const Nest& attackerNest, Ant& enemy);
 
+// Does the ant's head lie within the disc of a source of `amount` whose cell centre
+// is (centreX, centreY)? The disc only shrinks as ants take from it, so an ant
+// outside it stays outside for the rest of the food phase.
+bool WithinPickupDisc(const World& world, double amount, double centreX, double centreY,
+                      const Ant& ant);
+
 // One ant's try at a source whose cell centre is (centreX, centreY): a living ant
 // whose head lies within the source's disc takes a bite (or what is left) while its
 // load is below one bite; the disc shrinks as ants take from it, and the cell keeps

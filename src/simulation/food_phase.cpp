@@ -66,7 +66,12 @@ void FoodPhase(World& world, RandomSource& random, HoldActions* hold) {
   // With tens of thousands of ants and thousands of sources the literal scan takes
   // far longer than the 75 ms between ticks: by default each source looks only at
   // the ants near it.
-  if (world.Running && !world.LiteralPhases && world.FoodCount > 0) BuildPickupIndex(world);
+  if (world.Running && !world.LiteralPhases && world.FoodCount > 0) {
+    // The takers of every source are found ahead, on the tick's threads, unless the
+    // food tool's hold action may change the sources on the way.
+    const bool brushing = world.Tool == Tool::Food && world.MouseHeld && hold != nullptr;
+    BeginPickups(world, !brushing);
+  }
   int food = 0;
   while (food <= world.FoodCount - 1) {
     if (world.Tool == Tool::Food && world.MouseHeld && hold != nullptr) {
@@ -89,6 +94,7 @@ void FoodPhase(World& world, RandomSource& random, HoldActions* hold) {
     world.Foods[food].Amount = cell.Food;  // the cell's value wins
     if (world.Foods[food].Amount == 0.0) {
       cell.Food = 0.0;
+      NotePickupSourceMoved(world, world.FoodCount - 1, food);
       RemoveFoodSource(world, food);
       continue;  // the moved source is processed in this slot
     }

@@ -1,6 +1,7 @@
 #include "simulation/indexed_phases.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <limits>
 
@@ -16,8 +17,10 @@ namespace {
 
 constexpr double kUnbounded = std::numeric_limits<double>::infinity();
 
-// Below this many ants per thread, another thread costs more than it saves.
+// Below this many ants, or sources, per thread, another thread costs more than it
+// saves.
 constexpr int kAntsPerPart = 4096;
+constexpr int kSourcesPerPart = 1024;
 
 // A search looks this little further than its exact bound, so that no rounding of
 // the distances in the exact tests can reach an ant the search left out.
@@ -52,115 +55,84 @@ long AntTotal(const World& world) {
   return total;
 }
 
-}  // namespace
-
-void IndexedFightPhase(World& world) {
-  PhaseIndices& index = world.Indices;
-  index.Buckets.Build(world, WidestFightRadius, index.Threads);
-  const AntBounds& bounds = index.Buckets.Bounds();
-  index.BestEnemy.assign(static_cast<std::size_t>(world.NestCount), -1);
-  index.TouchedNests.clear();
-
-  // Only an ant with another colony's ant in a bucket near it can find an enemy
-  // within reach. Those few are picked out in bucket order, which walks the buckets'
-  // memory once, and are then taken in nest order and index order, the order of the
-  // literal scan. The attacks never kill, so nobody dropped here could have attacked.
-  std::vector<uint32_t>& attackers = index.Candidates;
-  attackers.clear();
-  // The widest reach of any attacker serves to pick them.
-  const double widest = WidestFightRadius(world, bounds);
-  // The tests read the buckets only, so they may run in parts on several threads;
-  // the sort puts the keys, each found once, in the same order however they came.
-  const int antCount = static_cast<int>(index.Buckets.AntCount());
-  const int parts = antCount >= kAntsPerPart ? std::min(index.Threads, antCount / kAntsPerPart) : 1;
-  if (static_cast<int>(index.PartCandidates.size()) < parts) {
-    index.PartCandidates.resize(static_cast<std::size_t>(parts));
+// Attacks cannot change what the search finds while every bite is finite: a blow
+// then leaves its victim living (at least 1) and moves, shrinks, loads and uncounts
+// nobody, so every attacker's blows may be found first and dealt afterwards. A bite
+// that is not finite may leave a victim's vitality NaN, no longer living for the
+// attackers after it.
+bool AllBitesFinite(const World& world) {
+  for (int n = 0; n < world.NestCount; ++n) {
+    if (!std::isfinite(world.Nests[n].Bite)) return false;
   }
-  RunParts(parts, [&](int part) {
-    std::vector<uint32_t>& found =
-        part == 0 ? attackers : index.PartCandidates[static_cast<std::size_t>(part)];
-    found.clear();
-    const PartRange range = RangeOfPart(antCount, parts, part);
-    for (int a = range.Begin; a < range.End; ++a) {
-      const BucketAnt& ant = index.Buckets.AntAt(static_cast<std::size_t>(a));
-      if (index.Buckets.AnyOtherCodeNear(ant.HeadX - widest, ant.HeadY - widest, ant.HeadX + widest,
-                                         ant.HeadY + widest, ant.Code)) {
-        found.push_back(ant.Key);
-      }
-    }
-  });
-  for (int part = 1; part < parts; ++part) {
-    const std::vector<uint32_t>& found = index.PartCandidates[static_cast<std::size_t>(part)];
-    attackers.insert(attackers.end(), found.begin(), found.end());
-  }
-  std::sort(attackers.begin(), attackers.end());
-
-  for (const uint32_t key : attackers) {
-    const int n = KeyNest(key);
-    const int i = KeyAnt(key);
-    const Nest& nest = world.Nests[n];
-    const Ant& attacker = nest.Ants[i];
-    if (!(attacker.Vitality > 0.0)) continue;
-    TerrainCell& cell = world.Grid(attacker.CellX, attacker.CellY);
-    if (cell.AntCount < 3) continue;
-
-    // The first enemy within reach of every enemy nest: the smallest index among
-    // the nearby enemies that pass the exact test of the literal scan.
-    const double attackerTerm = FightReachTerm(attacker, i);
-    const double radius = FightRadius(world, bounds, attackerTerm);
-    const auto consider = [&](const BucketAnt& near) {
-      if (near.Code == nest.OdorCode) return;  // itself and friends
-      const int m = KeyNest(near.Key);
-      const int k = KeyAnt(near.Key);
-      int& best = index.BestEnemy[static_cast<std::size_t>(m)];
-      if (best >= 0 && best <= k) return;
-      const Ant& enemy = world.Nests[m].Ants[k];
-      // An attack never kills, but the living are tested as the literal scan tests
-      // them.
-      if (!(enemy.Vitality > 0.0)) return;
-      if (!WithinFightReach(world, attacker, attackerTerm, enemy, FightReachTerm(enemy, k))) return;
-      if (best < 0) index.TouchedNests.push_back(m);
-      best = k;
-    };
-    index.Buckets.ForEachNear(attacker.HeadX - radius, attacker.HeadY - radius,
-                              attacker.HeadX + radius, attacker.HeadY + radius, &nest.OdorCode,
-                              consider);
-
-    // The attacks in nest order, as the literal scan makes them.
-    std::sort(index.TouchedNests.begin(), index.TouchedNests.end());
-    for (const int m : index.TouchedNests) {
-      int& best = index.BestEnemy[static_cast<std::size_t>(m)];
-      if (attacker.Load == 0.0) Attack(world, cell, nest, world.Nests[m].Ants[best]);
-      best = -1;
-    }
-    index.TouchedNests.clear();
-  }
-  index.FightNests = world.NestCount;
-  index.FightAnts = AntTotal(world);
+  return true;
 }
 
-void BuildPickupIndex(World& world) {
-  PhaseIndices& index = world.Indices;
-  const bool reuse = index.FightNests == world.NestCount && index.FightAnts == AntTotal(world);
-  index.FightNests = -1;
-  index.FightAnts = -1;
-  if (!reuse) index.Buckets.Build(world, PickupRadius, index.Threads);
+// The blows of attacker `key` as the literal scan deals them: for each enemy nest in
+// nest order, its first living ant within reach, when the attacker lives, carries
+// nothing and stands in a cell of three or more ants. Reads the world only.
+void FindBlows(const World& world, const AntBuckets& buckets, uint32_t key, FightSearch& search) {
+  const int n = KeyNest(key);
+  const int i = KeyAnt(key);
+  const Nest& nest = world.Nests[n];
+  const Ant& attacker = nest.Ants[i];
+  if (!(attacker.Vitality > 0.0)) return;
+  // A loaded ant ends the scan of each enemy nest at its first enemy within reach
+  // but strikes nobody.
+  if (!(attacker.Load == 0.0)) return;
+  if (world.Grid(attacker.CellX, attacker.CellY).AntCount < 3) return;
+
+  // The first enemy within reach of every enemy nest: the smallest index among the
+  // nearby enemies that pass the exact test of the literal scan.
+  const uint32_t code = CodeWord(nest.OdorCode);
+  const double attackerTerm = FightReachTerm(attacker, i);
+  const double radius = FightRadius(world, buckets.Bounds(), attackerTerm);
+  const auto consider = [&](const BucketAnt& near) {
+    if (near.Code() == code) return;  // itself and friends
+    const uint32_t nearKey = near.Key();
+    const int m = KeyNest(nearKey);
+    const int k = KeyAnt(nearKey);
+    int& best = search.BestEnemy[static_cast<std::size_t>(m)];
+    if (best >= 0 && best <= k) return;
+    const Ant& enemy = world.Nests[m].Ants[k];
+    if (!(enemy.Vitality > 0.0)) return;
+    if (!WithinFightReach(world, attacker, attackerTerm, enemy, FightReachTerm(enemy, k))) return;
+    if (best < 0) search.TouchedNests.push_back(m);
+    best = k;
+  };
+  buckets.ForEachNear(attacker.HeadX - radius, attacker.HeadY - radius, attacker.HeadX + radius,
+                      attacker.HeadY + radius, code, consider);
+
+  std::sort(search.TouchedNests.begin(), search.TouchedNests.end());
+  for (const int m : search.TouchedNests) {
+    int& best = search.BestEnemy[static_cast<std::size_t>(m)];
+    search.Blows.push_back((static_cast<uint64_t>(key) << 32) | AntKey(m, best));
+    best = -1;
+  }
+  search.TouchedNests.clear();
 }
 
-void EndPickups(World& world) {
-  world.Indices.FightNests = -1;
-  world.Indices.FightAnts = -1;
+void DealBlow(World& world, uint64_t blow) {
+  const uint32_t attackerKey = static_cast<uint32_t>(blow >> 32);
+  const uint32_t victimKey = static_cast<uint32_t>(blow);
+  const Nest& nest = world.Nests[KeyNest(attackerKey)];
+  const Ant& attacker = nest.Ants[KeyAnt(attackerKey)];
+  Attack(world, world.Grid(attacker.CellX, attacker.CellY), nest,
+         world.Nests[KeyNest(victimKey)].Ants[KeyAnt(victimKey)]);
 }
 
-void IndexedPickup(World& world, int food) {
-  PhaseIndices& index = world.Indices;
-  FoodSource& source = world.Foods[food];
-  TerrainCell& cell = world.Grid(source.CellX, source.CellY);
+int PartsFor(int count, int perPart, int threads) {
+  return count >= perPart ? std::min(threads, count / perPart) : 1;
+}
+
+// The keys of the ants that may take from source `food` as it is now, in nest order
+// and index order, appended to `keys`: living, carrying less than a bite and with
+// their head within the disc. Loads only grow and discs only shrink in the food
+// phase, so no ant left out could take later. Reads the world only.
+void GatherTakers(const World& world, const AntBuckets& buckets, int food,
+                  std::vector<uint32_t>& keys) {
+  const FoodSource& source = world.Foods[food];
   const double centreX = CellCentre(world, source.CellX);
   const double centreY = CellCentre(world, source.CellY);
-
-  // The disc only shrinks while ants take from it, so every taker's head lies
-  // within the disc as it is now.
   const double radius = std::sqrt(source.Amount / kPi);
   double reachX = kUnbounded;
   double reachY = kUnbounded;
@@ -168,21 +140,167 @@ void IndexedPickup(World& world, int food) {
     reachX = WithMargin(radius / world.RefZoomX, world.CellSize);
     reachY = WithMargin(radius / world.RefZoomY, world.CellSize);
   }
-  index.Candidates.clear();
   const double left = centreX - reachX;
   const double right = centreX + reachX;
   const double top = centreY - reachY;
   const double bottom = centreY + reachY;
-  index.Buckets.ForEachNear(left, top, right, bottom, [&](const BucketAnt& near) {
-    // Outside the box means outside the disc; a head that is not finite is kept
-    // for the exact test.
+  const std::size_t first = keys.size();
+  buckets.ForEachNear(left, top, right, bottom, [&](const BucketAnt& near) {
+    // Outside the box means outside the disc; a head that is not finite is left to
+    // the exact test.
     if (near.HeadX < left || near.HeadX > right || near.HeadY < top || near.HeadY > bottom) return;
-    index.Candidates.push_back(near.Key);
+    const uint32_t key = near.Key();
+    // A key the upkeep's moves left stale would name a slot past the lists' end.
+    assert(KeyNest(key) < world.NestCount && KeyAnt(key) < world.Nests[KeyNest(key)].AntCount);
+    const Nest& nest = world.Nests[KeyNest(key)];
+    const Ant& ant = nest.Ants[KeyAnt(key)];
+    if (!(ant.Vitality > 0.0) || !(ant.Load < nest.Bite)) return;
+    if (!WithinPickupDisc(world, source.Amount, centreX, centreY, ant)) return;
+    keys.push_back(key);
   });
-  std::sort(index.Candidates.begin(), index.Candidates.end());
+  std::sort(keys.begin() + static_cast<std::ptrdiff_t>(first), keys.end());
+}
 
-  // The literal test, in nest order and index order, on the nearby ants only.
-  for (const uint32_t key : index.Candidates) {
+}  // namespace
+
+void IndexedFightPhase(World& world) {
+  PhaseIndices& index = world.Indices;
+  AntBuckets& buckets = index.Buckets;
+  buckets.Build(world, WidestFightRadius, index.Threads);
+  // Only an ant with another colony's ant in a bucket near it can find an enemy
+  // within reach; the widest reach of any attacker serves to pick them.
+  const double widest = WidestFightRadius(world, buckets.Bounds());
+  const bool blowsFirst = AllBitesFinite(world);
+  const int antCount = static_cast<int>(buckets.AntCount());
+  const int parts = PartsFor(antCount, kAntsPerPart, index.Threads);
+  if (static_cast<int>(index.Searches.size()) < parts) {
+    index.Searches.resize(static_cast<std::size_t>(parts));
+  }
+  RunParts(parts, [&](int part) {
+    FightSearch& search = index.Searches[static_cast<std::size_t>(part)];
+    search.BestEnemy.assign(static_cast<std::size_t>(world.NestCount), -1);
+    search.TouchedNests.clear();
+    search.Blows.clear();
+    const PartRange range = RangeOfPart(antCount, parts, part);
+    buckets.ForEachAntNearOtherCodes(
+        widest, static_cast<std::size_t>(range.Begin), static_cast<std::size_t>(range.End),
+        [&](const BucketAnt& ant) {
+          if (blowsFirst) {
+            FindBlows(world, buckets, ant.Key(), search);
+          } else {
+            search.Blows.push_back(ant.Key());  // an attacker, searched below
+          }
+        });
+  });
+  // In attacker order (nest order, then index order), and for each attacker in the
+  // order of the enemy nests, as the literal scan deals them.
+  std::vector<uint64_t>& found = index.Blows;
+  found.clear();
+  for (int part = 0; part < parts; ++part) {
+    const std::vector<uint64_t>& blows = index.Searches[static_cast<std::size_t>(part)].Blows;
+    found.insert(found.end(), blows.begin(), blows.end());
+  }
+  std::sort(found.begin(), found.end());
+  if (blowsFirst) {
+    for (const uint64_t blow : found) DealBlow(world, blow);
+  } else {
+    FightSearch& search = index.Searches[0];
+    for (const uint64_t attacker : found) {
+      search.Blows.clear();
+      FindBlows(world, buckets, static_cast<uint32_t>(attacker), search);
+      for (const uint64_t blow : search.Blows) DealBlow(world, blow);
+    }
+  }
+  index.BucketsCurrent = true;
+  index.FightNests = world.NestCount;
+  index.FightAnts = AntTotal(world);
+}
+
+void NoteAntCleared(World& world, int nest, int ant, int last) {
+  PhaseIndices& index = world.Indices;
+  if (!index.BucketsCurrent) return;
+  if (last != ant) index.Buckets.AntMoved(nest, last, ant);
+  --index.FightAnts;
+}
+
+void NoteNestCleared(World& world, int nest, int last) {
+  PhaseIndices& index = world.Indices;
+  if (!index.BucketsCurrent) return;
+  if (last != nest) index.Buckets.NestMoved(last, nest);
+  --index.FightNests;
+  --index.FightAnts;  // the queen's corpse, the nest's last ant
+}
+
+void BeginPickups(World& world, bool gatherAhead) {
+  PhaseIndices& index = world.Indices;
+  const bool current = index.BucketsCurrent && index.FightNests == world.NestCount &&
+                       index.FightAnts == AntTotal(world);
+  if (!current) index.Buckets.Build(world, PickupRadius, index.Threads);
+  index.BucketsCurrent = false;
+  index.Pickups.clear();
+  if (!gatherAhead) return;
+
+  const int sources = world.FoodCount;
+  index.Pickups.resize(static_cast<std::size_t>(sources));
+  const int parts = PartsFor(sources, kSourcesPerPart, index.Threads);
+  if (static_cast<int>(index.PartKeys.size()) < parts) {
+    index.PartKeys.resize(static_cast<std::size_t>(parts));
+  }
+  RunParts(parts, [&](int part) {
+    std::vector<uint32_t>& keys = index.PartKeys[static_cast<std::size_t>(part)];
+    keys.clear();
+    const PartRange range = RangeOfPart(sources, parts, part);
+    for (int food = range.Begin; food < range.End; ++food) {
+      PickupList& list = index.Pickups[static_cast<std::size_t>(food)];
+      list.Part = part;
+      list.Begin = static_cast<int32_t>(keys.size());
+      GatherTakers(world, index.Buckets, food, keys);
+      list.End = static_cast<int32_t>(keys.size());
+    }
+  });
+}
+
+void NotePickupSourceMoved(World& world, int from, int to) {
+  std::vector<PickupList>& lists = world.Indices.Pickups;
+  const int gathered = static_cast<int>(lists.size());
+  const PickupList moved =
+      from >= 0 && from < gathered ? lists[static_cast<std::size_t>(from)] : PickupList{};
+  if (to >= 0 && to < gathered) lists[static_cast<std::size_t>(to)] = moved;
+  // A source sown into this slot later in the phase is searched on the spot.
+  if (from >= 0 && from < gathered && from != to) lists[static_cast<std::size_t>(from)] = {};
+}
+
+void EndPickups(World& world) {
+  world.Indices.BucketsCurrent = false;
+  world.Indices.Pickups.clear();
+}
+
+void IndexedPickup(World& world, int food) {
+  PhaseIndices& index = world.Indices;
+  std::vector<uint32_t>* keys = &index.Candidates;
+  int32_t begin = 0;
+  int32_t end = 0;
+  const PickupList list = food < static_cast<int>(index.Pickups.size())
+                              ? index.Pickups[static_cast<std::size_t>(food)]
+                              : PickupList{};
+  if (list.Part >= 0) {
+    keys = &index.PartKeys[static_cast<std::size_t>(list.Part)];
+    begin = list.Begin;
+    end = list.End;
+  } else {
+    index.Candidates.clear();
+    GatherTakers(world, index.Buckets, food, index.Candidates);
+    end = static_cast<int32_t>(index.Candidates.size());
+  }
+  if (begin == end) return;
+
+  // The literal test, in nest order and index order, on the takers found.
+  FoodSource& source = world.Foods[food];
+  TerrainCell& cell = world.Grid(source.CellX, source.CellY);
+  const double centreX = CellCentre(world, source.CellX);
+  const double centreY = CellCentre(world, source.CellY);
+  for (int32_t k = begin; k < end; ++k) {
+    const uint32_t key = (*keys)[static_cast<std::size_t>(k)];
     Nest& nest = world.Nests[KeyNest(key)];
     TryPickup(world, source, cell, centreX, centreY, nest, nest.Ants[KeyAnt(key)]);
   }

@@ -10,6 +10,8 @@
 #include <string>
 
 #include "simulation/colony_upkeep.h"
+#include "simulation/food_phase.h"
+#include "simulation/food_sources.h"
 #include "simulation/nests.h"
 #include "simulation/random_source.h"
 #include "simulation/tick.h"
@@ -159,6 +161,72 @@ TEST(IndexedFights, MatchTheLiteralScanOnOddAnts) {
   EXPECT_EQ(literal.Nests[0].Ants[0].Vitality, 1.0);
   EXPECT_EQ(literal.Nests[0].Ants[0].Colour, Rgb(255, 0, 0));
   EXPECT_EQ(literal.Nests[2].Ants[1].Vitality, world.Nests[2].Ants[1].Vitality);
+}
+
+// The pickups search the buckets the fights built, after the upkeep has moved ants
+// and nests in their lists, and the food loop moves sources in its list as it
+// empties them. Nest 0 ends (its queen's corpse is cleared), so nest 1 moves into
+// its slot; nest 1's corpse in slot 1 is cleared, so its last ant, standing at
+// source 1, moves into slot 1. Source 0 holds 1.5 bites for two takers and is
+// emptied, so source 1 moves into its slot and is visited there.
+TEST(IndexedPickups, FollowTheAntsAndSourcesMovedInTheirLists) {
+  World world = testing::EmptyWorld(5, 5);
+  world.Running = true;
+  testing::AddBareNest(world, 1, 1, "1111000011110000");
+  testing::AddBareNest(world, 5, 5, "0000111100001111");
+  const double bite = world.Nests[1].Bite;
+  testing::AddLivingAnt(world, 0, 300.0, 200.0, -bite / 4.0);  // a queen's corpse, alone
+  testing::AddLivingAnt(world, 1, world.Nests[1].X + 33.3, world.Nests[1].Y, 1e6);
+  testing::AddLivingAnt(world, 1, 1800.0, 1800.0, -bite / 4.0);  // a worker's corpse
+  testing::AddLivingAnt(world, 1, 1000.0, 1000.0, 1e6);          // at source 0
+  testing::AddLivingAnt(world, 1, 1001.0, 1000.0, 1e6);          // at source 0
+  testing::AddLivingAnt(world, 1, 600.0, 1400.0, 1e6);           // at source 1
+  ASSERT_TRUE(AppendFoodSource(world, 3, 3, 1, 1.5 * bite));
+  ASSERT_TRUE(AppendFoodSource(world, 2, 4, 1, 3.0 * bite));
+
+  World literal = world;
+  literal.LiteralPhases = true;
+  World indexed = world;
+  for (World* form : {&literal, &indexed}) {
+    SeededRandomSource random(1);
+    FightPhase(*form, random);
+    UpkeepPhase(*form, random);
+    FoodPhase(*form, random, nullptr);
+  }
+  EXPECT_EQ(testing::FirstDifference(literal, indexed), "");
+
+  ASSERT_EQ(literal.NestCount, 1);
+  ASSERT_EQ(literal.FoodCount, 1);
+  const Nest& nest = literal.Nests[0];
+  EXPECT_EQ(nest.Ants[1].Load, bite);  // the ant moved from slot 4
+  EXPECT_EQ(nest.Ants[2].Load, bite);
+  EXPECT_EQ(nest.Ants[3].Load, 1.5 * bite - bite);
+  EXPECT_EQ(literal.Foods[0].CellX, 2);
+}
+
+// A bite that is not finite leaves its victim's vitality NaN, no longer living for
+// the attackers after it: the next attacker strikes the enemy nest's next ant.
+TEST(IndexedFights, MatchTheLiteralScanWhenABiteIsNotFinite) {
+  World world = testing::EmptyWorld(10, 10);
+  world.Running = true;
+  testing::AddBareNest(world, 5, 5, "1111000011110000");
+  testing::AddBareNest(world, 2, 2, "0000111100001111");
+  world.Nests[0].Bite = std::nan("");
+  testing::AddLivingAnt(world, 1, 100.0, 100.0);  // a queen far away
+  for (int i = 0; i < 3; ++i) testing::AddLivingAnt(world, 0, 1000.0, 1000.0);
+  testing::AddLivingAnt(world, 1, 1001.0, 1000.0);
+  testing::AddLivingAnt(world, 1, 1001.0, 1000.0);
+
+  World literal = world;
+  literal.LiteralPhases = true;
+  World indexed = world;
+  SeededRandomSource literalRandom(1);
+  SeededRandomSource indexedRandom(1);
+  FightPhase(literal, literalRandom);
+  FightPhase(indexed, indexedRandom);
+  EXPECT_EQ(testing::FirstDifference(literal, indexed), "");
+  EXPECT_TRUE(std::isnan(literal.Nests[1].Ants[1].Vitality));
+  EXPECT_TRUE(std::isnan(literal.Nests[1].Ants[2].Vitality));
 }
 
 }  // namespace
