@@ -10,6 +10,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define ANTS_BLEND_AVX2 1
+#endif
 
 // The small pixel helpers run several times for each of tens of thousands of shapes
 // a tick; the compiler's own choice left them as calls.
@@ -58,11 +62,49 @@ uint32_t BlendPixel(uint32_t ink, uint32_t back) {
   return ink + (alphaGreen | redBlue);
 }
 
+#if defined(ANTS_BLEND_AVX2)
+// BlendRow's lanes eight pixels at a time, each 128-bit half as the SSE2 form has
+// them; the pixels that are left go to the SSE2 form.
+[[gnu::target("avx2")]] std::size_t BlendRowAvx2(const uint32_t* ink, uint32_t* target,
+                                                 std::size_t count) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i full = _mm256_set1_epi16(255);
+  const __m256i half = _mm256_set1_epi16(0x80);
+  std::size_t column = 0;
+  for (; column + 8 <= count; column += 8) {
+    const __m256i source = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ink + column));
+    const __m256i back = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(target + column));
+    __m256i alpha = _mm256_srli_epi32(source, 24);
+    alpha = _mm256_or_si256(alpha, _mm256_slli_epi32(alpha, 16));
+    const __m256i keepLow =
+        _mm256_sub_epi16(full, _mm256_shuffle_epi32(alpha, _MM_SHUFFLE(1, 1, 0, 0)));
+    const __m256i keepHigh =
+        _mm256_sub_epi16(full, _mm256_shuffle_epi32(alpha, _MM_SHUFFLE(3, 3, 2, 2)));
+    __m256i low = _mm256_mullo_epi16(_mm256_unpacklo_epi8(back, zero), keepLow);
+    __m256i high = _mm256_mullo_epi16(_mm256_unpackhi_epi8(back, zero), keepHigh);
+    low = _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_add_epi16(low, _mm256_srli_epi16(low, 8)), half), 8);
+    high = _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_add_epi16(high, _mm256_srli_epi16(high, 8)), half), 8);
+    const __m256i kept = _mm256_packus_epi16(low, high);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + column),
+                        _mm256_add_epi32(source, kept));
+  }
+  return column;
+}
+
+// Chosen once per process: the processor either has AVX2 or not.
+const bool kBlendWithAvx2 = __builtin_cpu_supports("avx2");
+#endif
+
 // BlendPixel on `count` pixels of a row. With SSE2, four at a time in 16-bit lanes:
 // each product of a channel and 255 - alpha, with its rounding terms, stays below
 // 65536, so the lanes give the same numbers as the 32-bit form.
 void BlendRow(const uint32_t* ink, uint32_t* target, std::size_t count) {
   std::size_t column = 0;
+#if defined(ANTS_BLEND_AVX2)
+  if (kBlendWithAvx2) column = BlendRowAvx2(ink, target, count);
+#endif
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128();
   const __m128i full = _mm_set1_epi16(255);
