@@ -259,7 +259,15 @@ void CellPass(World& world, TickDrawing* drawing, int threads) {
             std::this_thread::yield();
           }
         }
-        for (const uint32_t cell : run.ToDraw) {
+        const std::vector<uint32_t>& cells = run.ToDraw;
+        for (std::size_t index = 0; index < cells.size(); ++index) {
+          // The parts coloured these cells on other processors: fetch ahead.
+          if (index + 8 < cells.size()) {
+            const uint32_t ahead = cells[index + 8];
+            __builtin_prefetch(
+                &grid(static_cast<int>(ahead >> 16), static_cast<int>(ahead & 0xFFFF)));
+          }
+          const uint32_t cell = cells[index];
           drawing->DrawCell(world, static_cast<int>(cell >> 16), static_cast<int>(cell & 0xFFFF));
           ClearUpperVectorState();
         }
