@@ -15,6 +15,12 @@ class TickDrawing {
   // One cell of the cell pass, after its trace is clamped and coloured and before
   // it fades. Called only for cells with a trace or ants.
   virtual void DrawCell(const World& /*world*/, int /*column*/, int /*row*/) {}
+  // Whether DrawCell wants every such cell. A drawing that shows no cell this tick
+  // (its traces hidden) keeps only the last one's colour: the pass then calls
+  // DrawCell once, after the pass, for the last cell it would have drawn. That
+  // cell's colour is as the pass left it, its trace already faded. Fixed within a
+  // tick.
+  virtual bool WantsEveryCell(const World& /*world*/) { return true; }
   virtual void DrawBricks(const World& /*world*/) {}
   virtual void DrawNests(const World& /*world*/) {}
   virtual void DrawFood(const World& /*world*/) {}

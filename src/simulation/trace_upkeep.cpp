@@ -122,6 +122,7 @@ inline bool FadeAndClearCode(const PassFacts& facts, TerrainCell& cell) {
 }
 
 constexpr std::size_t kCacheLine = 64;
+constexpr uint32_t kNoCell = ~uint32_t{0};
 
 // One run of the walk on several threads, and how far it has come. The stage is
 // watched by one thread while another fills the list: on lines of their own, or
@@ -131,6 +132,7 @@ struct Run {
   alignas(kCacheLine) std::atomic<int> Reached{Waiting};
   alignas(kCacheLine) std::vector<uint32_t> ToDraw;  // column << 16 | row, in order
   int32_t TraceCells = 0;
+  uint32_t LastToDraw = kNoCell;  // the last cell the drawing would have had
 };
 
 // The runs of the pass, kept per thread between passes so that the lists' room is
@@ -178,21 +180,37 @@ void CellPass(World& world, TickDrawing* drawing, int threads) {
   facts.Colours = &colours;
   TerrainGrid& grid = world.Grid;
   const int parts = CellPassParts(grid, threads);
+  // A drawing that wants only the last cell is given it after the pass, which runs
+  // as if undrawn meanwhile: with the traces hidden, calling the drawing for each of
+  // a large world's million cells was most of the pass.
+  TickDrawing* const lastCellDrawing =
+      drawing != nullptr && !drawing->WantsEveryCell(world) ? drawing : nullptr;
+  if (lastCellDrawing != nullptr) drawing = nullptr;
+  const auto drawLastCell = [&](uint32_t cell) {
+    if (lastCellDrawing == nullptr || cell == kNoCell) return;
+    lastCellDrawing->DrawCell(world, static_cast<int>(cell >> 16), static_cast<int>(cell & 0xFFFF));
+    ClearUpperVectorState();
+  };
 
   // Only the marked cells: on every other cell the pass has nothing to do. The
   // marked cells come in the order of the whole walk, so the drawing sees the same
   // cells in the same order.
   if (parts == 1) {
     int32_t traceCells = 0;
+    uint32_t lastToDraw = kNoCell;
     grid.VisitMarked([&](int column, int row, TerrainCell& cell) {
-      if (ClampAndColour(facts, column, row, cell) && drawing != nullptr) {
-        drawing->DrawCell(world, column, row);
-        ClearUpperVectorState();
+      if (ClampAndColour(facts, column, row, cell)) {
+        if (drawing != nullptr) {
+          drawing->DrawCell(world, column, row);
+          ClearUpperVectorState();
+        }
+        lastToDraw = static_cast<uint32_t>(column) << 16 | static_cast<uint32_t>(row);
       }
       traceCells += FadeAndClearCode(facts, cell) ? 1 : 0;
       return TerrainGrid::NeedsCellPass(cell);
     });
     world.TraceCells = traceCells;
+    drawLastCell(lastToDraw);
     return;
   }
 
@@ -204,16 +222,23 @@ void CellPass(World& world, TickDrawing* drawing, int threads) {
   runs.NextToColour.store(0, std::memory_order_relaxed);
   runs.NextToFade.store(0, std::memory_order_relaxed);
   for (int k = 0; k < count; ++k) {
-    runs.Each[static_cast<std::size_t>(k)].Reached.store(Run::Waiting, std::memory_order_relaxed);
+    Run& run = runs.Each[static_cast<std::size_t>(k)];
+    run.Reached.store(Run::Waiting, std::memory_order_relaxed);
+    run.LastToDraw = kNoCell;
   }
   const auto whole = [&](int k) {
     int32_t found = 0;
+    uint32_t lastToDraw = kNoCell;
     grid.VisitMarkedPart(k, count, [&](int column, int row, TerrainCell& cell) {
-      ClampAndColour(facts, column, row, cell);
+      if (ClampAndColour(facts, column, row, cell)) {
+        lastToDraw = static_cast<uint32_t>(column) << 16 | static_cast<uint32_t>(row);
+      }
       found += FadeAndClearCode(facts, cell) ? 1 : 0;
       return TerrainGrid::NeedsCellPass(cell);
     });
-    runs.Each[static_cast<std::size_t>(k)].TraceCells = found;
+    Run& run = runs.Each[static_cast<std::size_t>(k)];
+    run.TraceCells = found;
+    run.LastToDraw = lastToDraw;
   };
   // With a drawing, the drawing comes between a cell's clamping and its fading, one
   // cell at a time on this thread: the threads clamp and colour run after run, this
@@ -283,8 +308,14 @@ void CellPass(World& world, TickDrawing* drawing, int threads) {
     }
   });
   int32_t total = 0;
-  for (int k = 0; k < count; ++k) total += runs.Each[static_cast<std::size_t>(k)].TraceCells;
+  uint32_t lastToDraw = kNoCell;
+  for (int k = 0; k < count; ++k) {
+    const Run& run = runs.Each[static_cast<std::size_t>(k)];
+    total += run.TraceCells;
+    if (run.LastToDraw != kNoCell) lastToDraw = run.LastToDraw;
+  }
   world.TraceCells = total;
+  drawLastCell(lastToDraw);
 }
 
 }  // namespace ants

@@ -73,6 +73,9 @@ class TerrainPainter final : public TickDrawing {
   // The drawing half of the cell pass: fill colours, the minimap box, the terrain
   // box and the two labels of one cell.
   void DrawCell(const World& world, int column, int row) override;
+  // With the traces hidden no cell shows on either canvas: only the last one's
+  // colour, which stays the fill colour.
+  bool WantsEveryCell(const World& world) override { return world.ShowOdor == 1; }
   void DrawBricks(const World& world) override;
   void DrawNests(const World& world) override;
   void DrawFood(const World& world) override;

@@ -184,7 +184,7 @@ frmAntsSimulator::frmAntsSimulator(PictureBoxFactory& pictures, RandomSource& ra
   // The pictures and worlds are the same at every count; the drawing beside the
   // simulation, and the simulation's own parts on several processors, cost the tick less.
   const int drawingThreads = TerrainPainter::ThreadsForThisMachine();
-  SetTickThreads(TickThreadsForThisMachine(drawingThreads), drawingThreads);
+  SetTickThreads(TickThreadsForThisMachine(), drawingThreads);
   inputView_ = std::make_unique<InputView>(*this);
   terrainInput_ = std::make_unique<TerrainInput>(
       world_, random_, *viewport_, picTerreno0_->Surface(), picMapa0_->Surface(), *inputView_);

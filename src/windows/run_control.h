@@ -51,10 +51,11 @@ struct TimerTickTimes {
   double ShownMs = 0.0;
 };
 
-// The tick's threads for this machine: its processors less those the drawing keeps
-// busy beside the simulation (`drawingThreads`, the caller's thread counted in both),
-// at most four, at least one.
-int TickThreadsForThisMachine(int drawingThreads);
+// The tick's threads for this machine: the processors this process may run on, at
+// most four. The drawing's threads share them: with the traces hidden they have
+// little to draw, and with the traces shown the tick's own parts are short beside
+// the drawing, so keeping processors back for the drawing only slowed the tick.
+int TickThreadsForThisMachine();
 
 class RunControl final : public QObject {
  public:

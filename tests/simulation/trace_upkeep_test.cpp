@@ -32,6 +32,8 @@ class CellOrder final : public TickDrawing {
  public:
   std::vector<std::pair<int, int>> cells;
   std::vector<DrawnCell> seen;
+  bool everyCell = true;
+  bool WantsEveryCell(const World&) override { return everyCell; }
   void ClearViews(const World&) override {}
   void DrawCell(const World& world, int column, int row) override {
     cells.emplace_back(column, row);
@@ -97,20 +99,26 @@ std::string MarksBesideNeeds(const TerrainGrid& grid) {
 // ring, a row of traces across the whole grid, whole and fractional. The grid is
 // 262 cells high, so columns begin in the middle of mark words, and large enough
 // for four threads to take a part each; the drawing, where there is one, sees each
-// cell clamped and coloured and not yet faded, whatever the thread count.
+// cell clamped and coloured and not yet faded, whatever the thread count. A drawing
+// that wants only the last cell gets that one alone, with its colour, after it
+// faded.
 TEST(CellPass, VisitsTheCellsAWalkOverEveryCellVisitsInTheSameOrder) {
   const int side = 262;
   const World start = testing::QuartersWorld(side, 40, "3", 5, 20);
   ASSERT_EQ(CellPassParts(start.Grid, 4), 4) << "too small a grid to split";
+  enum class Drawn { No, Every, Last };
   const struct {
     int threads;
-    bool drawn;
-  } runs[] = {{1, true}, {1, false}, {2, true}, {4, true}, {4, false}, {3, false}};
+    Drawn drawn;
+  } runs[] = {{1, Drawn::Every}, {1, Drawn::No}, {2, Drawn::Every}, {4, Drawn::Every},
+              {4, Drawn::No},    {3, Drawn::No}, {1, Drawn::Last},  {4, Drawn::Last}};
   for (const auto& run : runs) {
     World world = start;
     SeededRandomSource random(7);
-    const std::string what =
-        std::to_string(run.threads) + " threads, " + (run.drawn ? "drawn" : "not drawn");
+    const std::string what = std::to_string(run.threads) + " threads, " +
+                             (run.drawn == Drawn::No      ? "not drawn"
+                              : run.drawn == Drawn::Every ? "drawn"
+                                                          : "last cell drawn");
     for (int tick = 0; tick < 40; ++tick) {
       world.Running = tick % 7 != 3;
       switch (tick) {
@@ -142,12 +150,20 @@ TEST(CellPass, VisitsTheCellsAWalkOverEveryCellVisitsInTheSameOrder) {
       }
       World model = world;
       CellOrder drawn, modelDrawn;
-      CellPass(world, run.drawn ? &drawn : nullptr, run.threads);
+      drawn.everyCell = run.drawn != Drawn::Last;
+      CellPass(world, run.drawn != Drawn::No ? &drawn : nullptr, run.threads);
       CellPassOverEveryCell(model, modelDrawn);
       ASSERT_EQ(testing::FirstDifference(world, model), "") << what << ", tick " << tick;
       ASSERT_EQ(world.TraceCells, model.TraceCells) << what << ", tick " << tick;
-      if (run.drawn) {
+      if (run.drawn == Drawn::Every) {
         ASSERT_TRUE(drawn.seen == modelDrawn.seen) << what << ", tick " << tick;
+      }
+      if (run.drawn == Drawn::Last) {
+        ASSERT_FALSE(modelDrawn.seen.empty());
+        DrawnCell last = modelDrawn.seen.back();
+        last.Odor = model.Grid(last.Column, last.Row).Odor;
+        ASSERT_EQ(drawn.seen.size(), 1u) << what << ", tick " << tick;
+        ASSERT_TRUE(drawn.seen[0] == last) << what << ", tick " << tick;
       }
       ASSERT_EQ(MarksBesideNeeds(world.Grid), "") << what << ", tick " << tick;
       world.Running = true;

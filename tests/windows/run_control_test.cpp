@@ -4,6 +4,7 @@
 #include "windows/run_control.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <vector>
 
@@ -79,9 +80,24 @@ TEST(RunControl, TheTicksGetTheThreadsItWasGiven) {
     bench.control.Step();
     EXPECT_EQ(bench.world.Indices.Threads, c.used) << c.asked;
   }
-  const int fitting = TickThreadsForThisMachine(3);
+  const int fitting = TickThreadsForThisMachine();
   EXPECT_GE(fitting, 1);
   EXPECT_LE(fitting, 4);
+  // A process pinned to fewer processors counts only those.
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  ASSERT_EQ(sched_getaffinity(0, sizeof(allowed), &allowed), 0);
+  cpu_set_t pinned;
+  CPU_ZERO(&pinned);
+  int kept = 0;
+  for (int cpu = 0; cpu < CPU_SETSIZE && kept < 2; ++cpu) {
+    if (!CPU_ISSET(cpu, &allowed)) continue;
+    CPU_SET(cpu, &pinned);
+    ++kept;
+    ASSERT_EQ(sched_setaffinity(0, sizeof(pinned), &pinned), 0);
+    EXPECT_EQ(TickThreadsForThisMachine(), kept);
+  }
+  ASSERT_EQ(sched_setaffinity(0, sizeof(allowed), &allowed), 0);
 }
 
 TEST(RunControl, AStepRunsOneTickOnlyWhilePaused) {
