@@ -8,7 +8,10 @@
 //
 //   velloran-input-latency [--seconds S] [--speed 1|2|4|8] [--period MS]
 //                          [--input posted|key|click] [--tick-threads N] [--draw-threads N]
-//                          [--odor]
+//                          [--odor] [--grid N]
+//
+// --grid: the grid's side, 2048 unless told (the same 256 nests and 32,767 ants
+// spread over it; 180 gives the benchmark's crowded 32767 world).
 //
 // posted (the default): the thread posts an event to the event loop; any platform,
 // offscreen too. key, click: on a real or virtual X server, the thread has xdotool
@@ -54,7 +57,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kGrid = 2048;
+int gridSide = 2048;  // --grid
 constexpr int kPerSide = 16;
 constexpr int kAnts = 32767;
 
@@ -230,7 +233,7 @@ class LargestWorldDialogs final : public ants::WindowDialogs {
  public:
   ants::NewWorldInputs NewCommandInputs() override {
     ants::NewWorldInputs inputs;
-    inputs.GridDimXText = inputs.GridDimYText = std::to_string(kGrid);
+    inputs.GridDimXText = inputs.GridDimYText = std::to_string(gridSide);
     return inputs;
   }
   void ShowOptions() override {}
@@ -247,7 +250,7 @@ void BuildLargestWorld(ants::frmAntsSimulator& window, ants::RandomSource& rando
   const int perNest = (kAnts + nests - 1) / nests;  // 128; New's own nest has one less
   world.Settings.AntsPerNest = static_cast<int16_t>(perNest - 1);
   window.mnuFileNew_Click();
-  const double spacing = static_cast<double>(kGrid) / kPerSide;
+  const double spacing = static_cast<double>(gridSide) / kPerSide;
   for (int j = 0; j < kPerSide && world.Population < kAnts; ++j) {
     for (int i = 0; i < kPerSide && world.Population < kAnts; ++i) {
       if (i == kPerSide / 2 && j == kPerSide / 2) continue;  // near New's own nest
@@ -284,6 +287,7 @@ int main(int argc, char** argv) {
     if (option == "--speed") speed = NumberArgument(value, 1);
     if (option == "--tick-threads") tickThreads = NumberArgument(value, 0);
     if (option == "--draw-threads") drawThreads = NumberArgument(value, 0);
+    if (option == "--grid") gridSide = std::clamp(NumberArgument(value, 2048), 16, 2048);
     if (option == "--period") periodMs = std::max(1, NumberArgument(value, 37));
     if (option == "--input") {
       inputName = value;
@@ -393,7 +397,7 @@ int main(int argc, char** argv) {
   const std::vector<double> waits = probes.Waits(false);
   const std::vector<double> sentWaits = probes.Waits(true);
   ants::bench::JsonLine()
-      .Whole("grid", kGrid)
+      .Whole("grid", gridSide)
       .Whole("ants_at_start", startAnts)
       .Whole("ants_at_end", window.CurrentWorld().Population)
       .Whole("speed", speed)
