@@ -129,67 +129,153 @@ bool StepAllowed(const World& world, int nestIndex, int antIndex, CellNumber cur
                            CrowdingLimit(world, world.Nests[nestIndex]));
 }
 
-void AntStep(World& world, RandomSource& random, int nestIndex, int antIndex) {
-  AntStep(world, random, nestIndex, antIndex, CrowdingLimit(world, world.Nests[nestIndex]));
+namespace {
+
+// What an ant's step computes from its own record, the scale, the grid's bricks and
+// its first draws (the divisor, the turn) alone, before it changes anything: where
+// it stands, its turn, where the turn leaves it and the step it would take. Nothing
+// an earlier ant's step changes enters it (ants move only themselves, and nothing in
+// the loop lays or lifts a brick), so the ant loop can plan the next ants' steps
+// before they are due.
+struct StepPlan {
+  CellNumber Current;  // the interior cell it senses from
+  CellNumber Target;   // the cell the step would reach; the queen's: her tail's cell
+  double Turn = 0.0;
+  double TailX = 0.0;  // after the turn, or as it started when the turn was refused
+  double TailY = 0.0;
+  double HeadX = 0.0;
+  double HeadY = 0.0;
+  double Dx = 0.0;  // the step: a half or a third of the body along it
+  double Dy = 0.0;
+};
+
+// The part of a step's start that takes the draws and reads the grid, for one ant:
+// the step divisor's draw, the current cell, and the turn (none on a brick).
+struct StepStart {
+  const Ant* Walker = nullptr;
+  bool Queen = false;
+  CellNumber Current;
+  double DivisorDraw = 0.0;
+  double Turn = 0.0;
+};
+
+// `draw` gives the step's draws in order: the divisor, then (unless the current cell
+// holds a brick) the turn's side and size.
+template <typename Draw>
+StepStart StartStep(const World& world, const Ant& ant, bool queen, Draw&& draw) {
+  StepStart start;
+  start.Walker = &ant;
+  start.Queen = queen;
+  start.DivisorDraw = draw();
+  // A head that lies outside the interior (only a newborn's can) senses from the
+  // interior cell nearest it, which is the cell it was recorded in.
+  start.Current = queen ? NearestInteriorCell(world, ant.TailX, ant.TailY)
+                        : NearestInteriorCell(world, ant.HeadX, ant.HeadY);
+  // Turn by less than 60 degrees to either side, unless standing on a brick.
+  if (!IsBrick(world, start.Current)) {
+    // -1 or 1 on a coin toss, chosen without a branch.
+    const double side = ChooseBits(std::floor(2.0 * draw()) == 0.0, -1.0, 1.0);
+    const double size = draw();
+    start.Turn = side * size * 60.0 * (kPi / 180.0);
+  }
+  return start;
 }
 
-void AntStep(World& world, RandomSource& random, int nestIndex, int antIndex,
-             double crowdingLimit) {
-  Nest& nest = world.Nests[nestIndex];
-  Ant& ant = nest.Ants[antIndex];
-  const bool queen = antIndex == 0;
+// The plans of up to kLanes ants of one nest from their starts. Each stage runs over
+// all the ants before the next: a plan is a chain of dependent operations (the
+// divisor, the pivot, the turn's polynomials, the step, the target's division and
+// rounding), and a whole plan's instructions outgrow what the processor looks ahead
+// over, so whole plans made one after another still ran one after another (8 of
+// them gained nothing). Stage by stage, the ants' chains lie side by side and run
+// together. Every lane does the same operations as a single plan, so the plans are
+// the same to the bit.
+template <int kLanes>
+void PlanSteps(const World& world, const Nest& nest, const StepStart* starts, int count,
+               StepPlan* plans) {
+  // Unused lanes repeat the first ant; their plans are thrown away.
+  StepStart lane[kLanes];
+  for (int l = 0; l < kLanes; ++l) lane[l] = starts[l < count ? l : 0];
+  double divisor[kLanes];
+  double pivotX[kLanes];
+  double pivotY[kLanes];
+  for (int l = 0; l < kLanes; ++l) {
+    const Ant& ant = *lane[l].Walker;
+    // A half or a third of the body.
+    divisor[l] = RoundHalfEven(std::floor(2.0 * lane[l].DivisorDraw) + 2.0);
+    const double workerPivotX = ant.TailX + (ant.HeadX - ant.TailX) / divisor[l];
+    const double workerPivotY = ant.TailY + (ant.HeadY - ant.TailY) / divisor[l];
+    pivotX[l] = lane[l].Queen ? nest.X : workerPivotX;
+    pivotY[l] = lane[l].Queen ? nest.Y : workerPivotY;
+  }
+  SineCosine turn[kLanes];
+  for (int l = 0; l < kLanes; ++l) turn[l] = TurnSineCosine(lane[l].Turn);
+  for (int l = 0; l < kLanes; ++l) {
+    const Ant& ant = *lane[l].Walker;
+    StepPlan& plan = plans[l];
+    plan.Current = lane[l].Current;
+    plan.Turn = lane[l].Turn;
+    const double cosine = turn[l].Cosine;
+    const double sine = turn[l].Sine;
+    const double turnedHeadX =
+        (ant.HeadX - pivotX[l]) * cosine - (ant.HeadY - pivotY[l]) * sine + pivotX[l];
+    const double turnedHeadY =
+        (ant.HeadX - pivotX[l]) * sine + (ant.HeadY - pivotY[l]) * cosine + pivotY[l];
+    const double turnedTailX =
+        (ant.TailX - pivotX[l]) * cosine - (ant.TailY - pivotY[l]) * sine + pivotX[l];
+    const double turnedTailY =
+        (ant.TailX - pivotX[l]) * sine + (ant.TailY - pivotY[l]) * cosine + pivotY[l];
+    // A branch, not a choice on the bits: the turn nearly always stays in bounds,
+    // and a predicted branch lets the target's reads start before the test is done.
+    if (TurnKeepsHeadInBounds(world, turnedHeadX, turnedHeadY)) {
+      plan.HeadX = turnedHeadX;
+      plan.HeadY = turnedHeadY;
+      plan.TailX = turnedTailX;
+      plan.TailY = turnedTailY;
+    } else {
+      plan.HeadX = ant.HeadX;
+      plan.HeadY = ant.HeadY;
+      plan.TailX = ant.TailX;
+      plan.TailY = ant.TailY;
+    }
+  }
+  for (int l = 0; l < kLanes; ++l) {
+    StepPlan& plan = plans[l];
+    plan.Dx = (plan.HeadX - plan.TailX) / divisor[l];
+    plan.Dy = (plan.HeadY - plan.TailY) / divisor[l];
+    // The queen never translates: she ends in her tail's cell.
+    plan.Target = lane[l].Queen
+                      ? NearestInteriorCell(world, plan.TailX, plan.TailY)
+                      : CellOfWorldPoint(world, plan.HeadX + plan.Dx, plan.HeadY + plan.Dy);
+  }
+}
 
-  // Start: the step divisor (a half or a third of the body) and the current cell.
-  const double divisor = RoundHalfEven(std::floor(2.0 * random.Next()) + 2.0);
+// The rest of the step, in order: the ant moves into its current cell and turns,
+// then advances, retreats or stays, lays its trail and takes the home rule.
+void ApplyStep(World& world, RandomSource& random, int nestIndex, int antIndex,
+               double crowdingLimit, const StepPlan& plan) {
+  Ant& ant = world.Nests[nestIndex].Ants[antIndex];
+  const CellNumber current = plan.Current;
+  MoveAntToCell(world, ant, current);
   const double startTailX = ant.TailX;
   const double startTailY = ant.TailY;
   const double startHeadX = ant.HeadX;
   const double startHeadY = ant.HeadY;
-  // A head that lies outside the interior (only a newborn's can) senses from the
-  // interior cell nearest it, which is the cell it was recorded in.
-  const CellNumber current = queen ? NearestInteriorCell(world, ant.TailX, ant.TailY)
-                                   : NearestInteriorCell(world, ant.HeadX, ant.HeadY);
-  MoveAntToCell(world, ant, current);
-  double pivotX = nest.X;
-  double pivotY = nest.Y;
-  if (!queen) {
-    pivotX = ant.TailX + (ant.HeadX - ant.TailX) / divisor;
-    pivotY = ant.TailY + (ant.HeadY - ant.TailY) / divisor;
-  }
+  ant.Turn = plan.Turn;
+  ant.TailX = plan.TailX;
+  ant.TailY = plan.TailY;
+  ant.HeadX = plan.HeadX;
+  ant.HeadY = plan.HeadY;
+  const double dx = plan.Dx;
+  const double dy = plan.Dy;
 
-  // Turn by less than 60 degrees to either side, unless standing on a brick.
-  ant.Turn = 0.0;
-  if (!IsBrick(world, current)) {
-    // -1 or 1 on a coin toss, chosen without a branch.
-    const double side = ChooseBits(std::floor(2.0 * random.Next()) == 0.0, -1.0, 1.0);
-    const double size = random.Next();
-    ant.Turn = side * size * 60.0 * (kPi / 180.0);
-  }
-  const SineCosine turn = TurnSineCosine(ant.Turn);
-  const double cosine = turn.Cosine;
-  const double sine = turn.Sine;
-  const double turnedHeadX = (startHeadX - pivotX) * cosine - (startHeadY - pivotY) * sine + pivotX;
-  const double turnedHeadY = (startHeadX - pivotX) * sine + (startHeadY - pivotY) * cosine + pivotY;
-  if (TurnKeepsHeadInBounds(world, turnedHeadX, turnedHeadY)) {
-    ant.HeadX = turnedHeadX;
-    ant.HeadY = turnedHeadY;
-    ant.TailX = (startTailX - pivotX) * cosine - (startTailY - pivotY) * sine + pivotX;
-    ant.TailY = (startTailX - pivotX) * sine + (startTailY - pivotY) * cosine + pivotY;
-  }
-
-  const double dx = (ant.HeadX - ant.TailX) / divisor;
-  const double dy = (ant.HeadY - ant.TailY) / divisor;
-
-  if (queen) {
-    // The queen never translates: she ends in her tail's cell.
-    const CellNumber ended = NearestInteriorCell(world, ant.TailX, ant.TailY);
-    MoveAntToCell(world, ant, ended);
-    HomeRule(world, random, nestIndex, antIndex, current, ended);
+  if (antIndex == 0) {
+    MoveAntToCell(world, ant, plan.Target);
+    HomeRule(world, random, nestIndex, antIndex, current, plan.Target);
     return;
   }
 
   CellNumber ended = current;
-  const CellNumber target = CellOfWorldPoint(world, ant.HeadX + dx, ant.HeadY + dy);
+  const CellNumber target = plan.Target;
   if (StepAllowedWithin(world, nestIndex, antIndex, current, target, crowdingLimit)) {
     ant.TailX += dx;
     ant.TailY += dy;
@@ -220,6 +306,28 @@ void AntStep(World& world, RandomSource& random, int nestIndex, int antIndex,
     }
   }
   HomeRule(world, random, nestIndex, antIndex, current, ended);
+}
+
+// The plan of one ant, drawing from the source as it goes.
+StepPlan PlanOne(const World& world, RandomSource& random, int nestIndex, int antIndex) {
+  const Nest& nest = world.Nests[nestIndex];
+  const StepStart start =
+      StartStep(world, nest.Ants[antIndex], antIndex == 0, [&random] { return random.Next(); });
+  StepPlan plan;
+  PlanSteps<1>(world, nest, &start, 1, &plan);
+  return plan;
+}
+
+}  // namespace
+
+void AntStep(World& world, RandomSource& random, int nestIndex, int antIndex) {
+  AntStep(world, random, nestIndex, antIndex, CrowdingLimit(world, world.Nests[nestIndex]));
+}
+
+void AntStep(World& world, RandomSource& random, int nestIndex, int antIndex,
+             double crowdingLimit) {
+  ApplyStep(world, random, nestIndex, antIndex, crowdingLimit,
+            PlanOne(world, random, nestIndex, antIndex));
 }
 
 namespace {
@@ -288,6 +396,73 @@ class CellFetcher {
   int ant_ = 0;
 };
 
+// How many ants' plans the loop works out at once, stage by stage (PlanSteps). On the
+// 32767 world (one core, medians of alternating runs on a loaded machine) the ant
+// loop took 130 ns an ant planning one ant at a time and 100 ns planning 8 at once;
+// 2 and 4 gave about 115, 16 about 104. Planning one at a time, a second, dependent
+// copy of the turn's polynomials cost 40 ns more an ant: the step waited on its own
+// chain of arithmetic. On grids of more than kFetchedGridBytes the plans are made
+// one at a time: there planning ahead measured slower (about 335 -> 360 ns an ant
+// on the 2048 world), as the ants wait on the cells rather than on the arithmetic.
+constexpr int kPlansAhead = 8;
+
+// The plans of the next ants of one nest that step, drawn ahead from the state the
+// first one's draws start from, each from where the one before it left the draws as
+// if its trail and home rule drew nothing (they draw only to mix colony codes). A
+// plan is used only when the source is found in the state it was drawn from, so a
+// mix, or a source that does not draw from a state word, only costs a new plan.
+class PlannedSteps {
+ public:
+  explicit PlannedSteps(const World& world) : ahead_(!LargeGrid(world.Grid)) {}
+
+  // The plan for ant `ant` of nest `nest`, which is about to step, and the source
+  // moved on past its draws.
+  StepPlan Take(const World& world, RandomSource& random, int nest, int ant) {
+    if (next_ < count_ && ants_[next_] == ant && nest_ == nest && random.DrawsFromState() &&
+        random.DrawState() == before_[next_]) {
+      random.SkipToState(after_[next_]);
+      return plans_[next_++];
+    }
+    const Nest& colony = world.Nests[nest];
+    if (!ahead_ || !random.DrawsFromState()) {
+      count_ = 0;
+      return PlanOne(world, random, nest, ant);
+    }
+    Plan(world, colony, random.DrawState(), nest, ant);
+    random.SkipToState(after_[0]);
+    next_ = 1;
+    return plans_[0];
+  }
+
+ private:
+  void Plan(const World& world, const Nest& colony, uint64_t state, int nest, int ant) {
+    nest_ = nest;
+    count_ = 0;
+    StepStart starts[kPlansAhead];
+    for (int i = ant; i < colony.AntCount && count_ < kPlansAhead; ++i) {
+      const Ant& other = colony.Ants[i];
+      // Only the living step; the first is about to.
+      if (i != ant && !(other.Vitality > 0.0)) continue;
+      ants_[count_] = i;
+      before_[count_] = state;
+      starts[count_] =
+          StartStep(world, other, i == 0, [&state] { return RandomSource::DrawFrom(state); });
+      after_[count_] = state;
+      ++count_;
+    }
+    PlanSteps<kPlansAhead>(world, colony, starts, count_, plans_);
+  }
+
+  bool ahead_;  // whether to plan ahead at all
+  int nest_ = 0;
+  int count_ = 0;  // plans made
+  int next_ = 0;   // the first not taken
+  int ants_[kPlansAhead] = {};
+  uint64_t before_[kPlansAhead] = {};
+  uint64_t after_[kPlansAhead] = {};
+  StepPlan plans_[kPlansAhead];
+};
+
 }  // namespace
 
 // Both loop bounds are taken when the loop starts; nothing in the loop adds or removes
@@ -296,6 +471,7 @@ int AntLoop(World& world, RandomSource& random, TickDrawing* drawing, TickDrawin
   int stepped = 0;
   const int nestCount = world.NestCount;
   CellFetcher fetcher(world);
+  PlannedSteps planned(world);
   for (int k = 0; k < nestCount; ++k) {
     if (antsTaker != nullptr) antsTaker->NestAntsStarting(world, k);
     const int antCount = world.Nests[k].AntCount;
@@ -312,7 +488,8 @@ int AntLoop(World& world, RandomSource& random, TickDrawing* drawing, TickDrawin
       // An attacked ant shows red until it has been drawn once.
       if (world.ShowAnts != 0) ant.Colour = nest.Colour;
       if (ant.Vitality > 0.0 && world.Running) {
-        AntStep(world, random, k, i, crowdingLimit);
+        const StepPlan plan = planned.Take(world, random, k, i);
+        ApplyStep(world, random, k, i, crowdingLimit, plan);
         ++stepped;
       }
     }

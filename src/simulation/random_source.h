@@ -16,7 +16,18 @@ class RandomSource {
   // A uniform draw in [0, 1). The program's own sources are splitmix64 sequences
   // and draw here inline: an ant's step takes several draws, and a virtual call for
   // each cost more than the draw.
-  double Next() { return splitMix_ ? UnitInterval(SplitMix(mixState_)) : Draw(); }
+  double Next() { return splitMix_ ? DrawFrom(mixState_) : Draw(); }
+
+  // Drawing ahead, for work that can start before its draws are due: a source whose
+  // draws are a splitmix64 sequence over its state word (the program's own are) can
+  // be read from a copy of that word without drawing, and moved on to where the
+  // copy ended. Whatever re-seeds in between shows as another state.
+  bool DrawsFromState() const { return splitMix_; }
+  uint64_t DrawState() const { return mixState_; }
+  // The draw a splitmix64 source at `state` would make next; moves `state` on.
+  static double DrawFrom(uint64_t& state) { return UnitInterval(SplitMix(state)); }
+  // Only for a source that DrawsFromState: as if it had drawn up to `state`.
+  void SkipToState(uint64_t state) { mixState_ = state; }
 
  protected:
   // A source that draws its own way (a scripted one in the tests).

@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "simulation/odor_scans.h"
+#include "simulation/random_source.h"
+#include "simulation/tick.h"
 #include "simulation/trails.h"
 #include "support/scripted_random_source.h"
 #include "support/small_world.h"
+#include "support/world_state_compare.h"
 
 namespace ants {
 namespace {
@@ -628,6 +631,99 @@ TEST(HomeRule, AQueenIsFedOnlyFromHerOwnNest) {
   EXPECT_NEAR(otherNest.Ants[0].Vitality, 3 * otherNest.Bite + 1.0, 1e-6);
   EXPECT_EQ(otherNest.FoodStock, 0);
   EXPECT_EQ(step.world.Nests[step.nest].Ants[0].Vitality, 1.0);
+}
+
+// ---------------------------------------------------------------------------------
+// The ant loop.
+
+// The loop's order with nothing worked out ahead: every living ant of each nest in
+// turn, one AntStep after another, each taking its draws as it steps.
+int StepOneByOne(World& world, RandomSource& random) {
+  int stepped = 0;
+  for (int k = 0; k < world.NestCount; ++k) {
+    const double crowdingLimit = CrowdingLimit(world, world.Nests[k]);
+    for (int i = 0; i < world.Nests[k].AntCount; ++i) {
+      Ant& ant = world.Nests[k].Ants[i];
+      if (world.ShowAnts != 0) ant.Colour = world.Nests[k].Colour;
+      if (ant.Vitality > 0.0 && world.Running) {
+        AntStep(world, random, k, i, crowdingLimit);
+        ++stepped;
+      }
+    }
+  }
+  return stepped;
+}
+
+// Kills every fifth living worker of nest `nest` that carries nothing, counted out
+// of its cell and the population as a death by age is.
+void KillEveryFifthEmptyWorker(World& world, int nest) {
+  Nest& colony = world.Nests[nest];
+  for (int i = 5; i < colony.AntCount; i += 5) {
+    Ant& ant = colony.Ants[i];
+    if (!(ant.Vitality > 0.0) || ant.Load != 0.0) continue;
+    ant.Vitality = 0.0;
+    TerrainCell& cell = world.Grid(ant.CellX, ant.CellY);
+    cell.AntCount = static_cast<int16_t>(cell.AntCount - 1);
+    world.Population = static_cast<int16_t>(world.Population - 1);
+  }
+}
+
+// The loop plans the next ants' steps from draws read ahead; whatever an earlier
+// ant's step draws besides its own (a colony-code mix where trails of two colonies
+// cross), and ants that are dead or stand on bricks, must leave the world and the
+// draws exactly as stepping the ants one by one leaves them.
+TEST(AntLoop, StepsEveryLivingAntAsOneStepAfterAnother) {
+  struct Case {
+    const char* name;
+    int grid;
+    int ants;
+    const char* antSize;
+    int foodRate;
+    bool bricks;
+    bool foreignCodes;
+  };
+  const Case cases[] = {
+      // Four colonies whose trails meet: mixes, fights, loads and births.
+      {"crowded colonies", 30, 500, "3", 20, false, false},
+      // Small ants in many cells, as in the largest populations.
+      {"small ants on a larger grid", 120, 400, "0.97", 20, false, false},
+      // A wall with gaps: turns refused on bricks take no turn draws.
+      {"wall of bricks", 40, 300, "2", 10, true, false},
+      // Every cell marked by a colony that is not there: nearly every step mixes
+      // codes, so draws are taken between the ants' own.
+      {"foreign codes everywhere", 30, 300, "3", 20, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World world = testing::QuartersWorld(c.grid, c.ants, c.antSize, c.foodRate, 0);
+    if (c.bricks) {
+      for (int column = 2; column < c.grid; ++column) {
+        if (column % 7 != 0) testing::LayBrick(world, column, c.grid / 2);
+      }
+    }
+    if (c.foreignCodes) {
+      const OdorCodeValue foreign = OdorCodeValue::FromText("1100110011001100");
+      for (int column = 1; column <= c.grid; ++column) {
+        for (int row = 1; row <= c.grid; ++row) world.Grid(column, row).OdorCode = foreign;
+      }
+    }
+    SeededRandomSource random(29);
+    for (int tick = 1; tick <= 40; ++tick) {
+      world.Running = true;  // on through the population pause
+      // Now and then every fifth worker of the first colony dies: the loop passes
+      // over the dead until they are cleared.
+      if (tick % 10 == 1) KillEveryFifthEmptyWorker(world, 0);
+      World oneByOne = world;
+      SeededRandomSource oneByOneRandom = random;
+      SeededRandomSource loopRandom = random;
+      const int stepped = AntLoop(world, loopRandom, nullptr, nullptr);
+      ASSERT_EQ(stepped, StepOneByOne(oneByOne, oneByOneRandom)) << "at tick " << tick;
+      ASSERT_EQ(testing::FirstDifference(world, oneByOne), "") << "at tick " << tick;
+      ASSERT_EQ(loopRandom.State(), oneByOneRandom.State()) << "draws diverged at tick " << tick;
+      Tick(world, random, {});
+    }
+    EXPECT_EQ(testing::BreachReport(world), "");
+  }
 }
 
 }  // namespace
