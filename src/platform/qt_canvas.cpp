@@ -159,7 +159,8 @@ void QtCanvas::Resize(QSize logicalSize, double devicePixelRatio, double logical
   height_ = height;
   firstRow_ = 0;
   endRow_ = height;
-  fontPoints_ = -1.0f;  // the pixel size of the font depends on the DPI
+  gridConverted_ = false;  // the lone-pixel cells depend on the image's size
+  fontPoints_ = -1.0f;     // the pixel size of the font depends on the DPI
 }
 
 int QtCanvas::SplitIntoBands(int wanted) {
@@ -206,6 +207,7 @@ void QtCanvas::AttachAsBand(const QtCanvas& whole, int64_t firstRow, int64_t end
   height_ = whole.height_;
   firstRow_ = firstRow;
   endRow_ = endRow;
+  gridConverted_ = false;
   // An image object of the band's own over the whole picture's pixels, for its
   // QPainter; the clip keeps that painter to the band's rows.
   image_ = QImage(reinterpret_cast<uchar*>(pixels_), width_, height_,
@@ -346,6 +348,21 @@ void QtCanvas::ConvertGridLines() {
     const double pixel = PixelY(gridRowLines_[k]);
     gridRowPixels_[k] = std::isfinite(pixel) ? FloorToPixel(pixel) : kNoGridPixel;
   }
+  gridLoneColumns_.assign(gridColumnPixels_.size(), -1);
+  for (std::size_t k = 1; k < gridColumnPixels_.size(); ++k) {
+    const int64_t first = gridColumnPixels_[k - 1];
+    if (first != kNoGridPixel && first == gridColumnPixels_[k] && first >= 0 && first < width_) {
+      gridLoneColumns_[k] = first;
+    }
+  }
+  gridLoneRowOffsets_.assign(gridRowPixels_.size(), -1);
+  for (std::size_t k = 1; k < gridRowPixels_.size(); ++k) {
+    const int64_t upper = gridRowPixels_[k - 1];
+    if (upper != kNoGridPixel && upper == gridRowPixels_[k] && upper >= firstRow_ &&
+        upper < endRow_) {
+      gridLoneRowOffsets_[k] = upper * stride_;
+    }
+  }
   gridConverted_ = true;
   gridLeft_ = Scale().Left;
   gridTop_ = Scale().Top;
@@ -387,6 +404,36 @@ bool QtCanvas::GridCell(int column, int row, PackedColour colour) {
     FillRect(left, top, right, bottom, pixel);
   }
   return true;
+}
+
+void QtCanvas::GridCells(const GridCellColour* cells, std::size_t count) {
+  if (count == 0) return;
+  if (pixels_ == nullptr || !GridCell(cells[0].Column, cells[0].Row, cells[0].Colour)) {
+    Canvas::GridCells(cells, count);
+    return;
+  }
+  // The first cell has converted the lines for this scale; the others are drawn as
+  // GridCell would draw them, a lone pixel straight away.
+  const std::size_t columns = gridLoneColumns_.size();
+  const std::size_t rows = gridLoneRowOffsets_.size();
+  const int64_t* loneColumns = gridLoneColumns_.data();
+  const int64_t* loneRows = gridLoneRowOffsets_.data();
+  uint32_t* const pixels = pixels_;
+  PackedColour last = cells[0].Colour;
+  for (std::size_t k = 1; k < count; ++k) {
+    const GridCellColour& cell = cells[k];
+    const auto column = static_cast<std::size_t>(cell.Column);
+    const auto row = static_cast<std::size_t>(cell.Row);
+    // A column or row below 1 wraps round to a large size_t, outside the tables.
+    if (column < columns && row < rows && loneColumns[column] >= 0 && loneRows[row] >= 0) {
+      pixels[loneRows[row] + loneColumns[column]] = PixelOf(cell.Colour);
+      last = cell.Colour;
+    } else if (GridCell(cell.Column, cell.Row, cell.Colour)) {
+      last = cell.Colour;
+    }
+  }
+  SetFillColour(last);
+  SetFillStyle(FillStyle::Solid);
 }
 
 void QtCanvas::Circle(float x, float y, float radius, PackedColour outline) {

@@ -105,6 +105,7 @@ class QtCanvas final : public Canvas {
   void SetGridLines(const float* columnLines, int columnCount, const float* rowLines,
                     int rowCount) override;
   bool GridCell(int column, int row, PackedColour colour) override;
+  void GridCells(const GridCellColour* cells, std::size_t count) override;
   bool RowsCouldShow(float top, float bottom) override;
 
   int SplitIntoBands(int wanted) override;
@@ -166,6 +167,11 @@ class QtCanvas final : public Canvas {
   const float* gridRowLines_ = nullptr;
   std::vector<int64_t> gridColumnPixels_;
   std::vector<int64_t> gridRowPixels_;
+  // Per cell column, the pixel column of a cell that is one pixel wide inside the
+  // image; per cell row, the offset in pixels_ of a one-pixel row inside this
+  // canvas's rows. -1 for the others, which GridCell draws.
+  std::vector<int64_t> gridLoneColumns_;
+  std::vector<int64_t> gridLoneRowOffsets_;
   bool gridConverted_ = false;
   float gridLeft_ = 0.0f;
   float gridTop_ = 0.0f;

@@ -12,6 +12,7 @@
 // the view, but whatever reaches an operation may lie partly or wholly outside the
 // scale rectangle, at any distance, and must be drawn clipped without harm.
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -160,6 +161,23 @@ class Canvas {
     Box(gridColumns_[column - 1], gridRows_[row - 1], gridColumns_[column], gridRows_[row], colour);
     return true;
   }
+
+  // A run of GridCell calls, in order: cell k is (Cells[k].Column, Cells[k].Row) in
+  // Cells[k].Colour. Every cell must lie inside the lines (GridCell would return
+  // true). The cell pass hands a large world's minimap hundreds of thousands of
+  // cells a tick, most of them a lone pixel: a canvas may draw them in one loop.
+  struct GridCellColour {
+    int32_t Column = 0;
+    int32_t Row = 0;
+    PackedColour Colour = 0;
+  };
+  virtual void GridCells(const GridCellColour* cells, std::size_t count) {
+    for (std::size_t k = 0; k < count; ++k)
+      GridCell(cells[k].Column, cells[k].Row, cells[k].Colour);
+  }
+  // The count of lines across and down that GridCell takes cells between.
+  int GridColumnCount() const { return gridColumnCount_; }
+  int GridRowCount() const { return gridRowCount_; }
 
   // Whether a Print at the text position could set a pixel: false only where none
   // of its text could show, so that the caller may leave the text unformatted.

@@ -180,6 +180,8 @@ void TerrainPainter::StartKept(int stage) {
 }
 
 void TerrainPainter::FinishKept() {
+  // The minimap's last cells come before its other marks.
+  FlushMapCells();
   if (keptStage_ == 0) return;
   HandCells(true);
   StartKept(2);
@@ -351,7 +353,7 @@ void TerrainPainter::ClearMinimap(const ViewFacts& facts) {
 }
 
 void TerrainPainter::ClearViews(const World& world) {
-  FinishKept();  // a tick that never reached its status pass
+  FinishKept();  // a tick that never reached its status pass; it also draws the cells held
   if (world.ShowOdor == 1) FindVisibleCells(world);
   if (world.ShowOdor == 1 && panelVisible_) {
     mapColumnLines_.resize(static_cast<std::size_t>(world.Grid.Width()) + 2);
@@ -394,25 +396,34 @@ void TerrainPainter::ClearViews(const World& world) {
   ClearTerrain(terrainView_);
 }
 
-void TerrainPainter::DrawCell(const World& world, int column, int row) {
-  const TerrainCell& cell = world.Grid(column, row);
+TerrainPainter::CellMark TerrainPainter::MarkOf(const TerrainCell& cell, int column, int row,
+                                                PackedColour colour) {
   CellMark mark;
   mark.Column = static_cast<int16_t>(column);
   mark.Row = static_cast<int16_t>(row);
   mark.AntCount = cell.AntCount;
   mark.TraceLabel = cell.Food == 0.0 && cell.Odor != 0.0;
-  mark.Colour = ColourOf(cell.OdorColour);
+  mark.Colour = colour;
   mark.Odor = cell.Odor;
+  return mark;
+}
+
+// Called for about a million cells a tick on the largest grid, on the cell pass's
+// own thread, which the rest of the tick waits for: only the cells inside the
+// terrain view get a mark, and the minimap's cells are held and drawn in batches.
+void TerrainPainter::DrawCell(const World& world, int column, int row) {
+  const TerrainCell& cell = world.Grid(column, row);
+  const PackedColour colour = ColourOf(cell.OdorColour);
   if (Deferred()) {
     // Room for every visible cell was made when the tick began.
     anyCellSeen_ = true;
-    lastCellColour_ = mark.Colour;
+    lastCellColour_ = colour;
     const ViewFacts& facts = keptFacts_;
-    CellOnMinimap(facts, mark.Column, mark.Row, mark.Colour);
+    CellOnMinimap(facts, column, row, colour);
     if (world.ShowOdor != 1) return;
     if (CellVisible(facts, column, row) &&
         (keptStage_ == 0 || keptCells_.size() < keptCells_.capacity())) {
-      keptCells_.push_back(mark);
+      keptCells_.push_back(MarkOf(cell, column, row, colour));
     }
     if (++cellsSeen_ == cellsNextHandOver_) {
       HandCells(false);
@@ -421,19 +432,40 @@ void TerrainPainter::DrawCell(const World& world, int column, int row) {
     return;
   }
   const ViewFacts facts = FactsOf(world);
-  CellOnMinimap(facts, mark.Column, mark.Row, mark.Colour);
-  CellOnTerrain(terrainView_, facts, mark);
+  CellOnMinimap(facts, column, row, colour);
+  CellOnTerrain(terrainView_, facts, MarkOf(cell, column, row, colour));
 }
 
+// Every cell's colour becomes the minimap's fill colour, the last one's staying:
+// it is set when the held cells are drawn.
 void TerrainPainter::CellOnMinimap(const ViewFacts& facts, int column, int row,
                                    PackedColour colour) {
-  minimap_.SetFillColour(colour);
+  mapFillColour_ = colour;
+  mapFillPending_ = true;
   if (facts.ShowOdor != 1 || !facts.PanelVisible) return;
-  if (minimap_.GridCell(column, row, colour)) return;
+  if (column >= 1 && row >= 1 && column < minimap_.GridColumnCount() &&
+      row < minimap_.GridRowCount()) {
+    mapCells_[mapCellCount_] = {column, row, colour};
+    if (++mapCellCount_ == mapCells_.size()) FlushMapCells();
+    return;
+  }
+  FlushMapCells();
   const double size = facts.CellSize;
+  minimap_.SetFillColour(colour);
   minimap_.SetFillStyle(FillStyle::Solid);
   minimap_.Box(F((column - 1) * size), F((row - 1) * size), F(column * size), F(row * size),
                colour);
+}
+
+void TerrainPainter::FlushMapCells() {
+  if (mapCellCount_ > 0) {
+    minimap_.GridCells(mapCells_.data(), mapCellCount_);
+    mapCellCount_ = 0;
+  }
+  if (mapFillPending_) {
+    minimap_.SetFillColour(mapFillColour_);
+    mapFillPending_ = false;
+  }
 }
 
 void TerrainPainter::CellOnTerrain(Canvas& view, const ViewFacts& facts, const CellMark& mark) {
@@ -465,6 +497,7 @@ void TerrainPainter::VisibleCellOnTerrain(Canvas& view, const ViewFacts& facts,
 }
 
 void TerrainPainter::DrawBricks(const World& world) {
+  FlushMapCells();  // the cell pass is over
   if (Deferred()) {
     // The cell pass is over.
     if (keptStage_ == 0) StartCells();
@@ -512,6 +545,7 @@ void TerrainPainter::BrickOnTerrain(Canvas& view, const ViewFacts& facts, const 
 }
 
 void TerrainPainter::DrawNests(const World& world) {
+  FlushMapCells();
   const ViewFacts facts = FactsOf(world);
   const double size = world.CellSize;
   for (int n = 0; n < world.NestCount; ++n) {
@@ -568,9 +602,20 @@ void TerrainPainter::NestOnTerrain(Canvas& view, const ViewFacts& facts, const S
 }
 
 void TerrainPainter::DrawFood(const World& world) {
+  FlushMapCells();
   const ViewFacts facts = FactsOf(world);
+  // The labels read each source's cell, scattered over a grid far larger than the
+  // caches: fetched some sources ahead.
+  constexpr int kFetchAhead = 16;
+  const bool labels = world.ShowOdor == 1;
   for (int f = 0; f < world.FoodCount; ++f) {
     const FoodSource& food = world.Foods[f];
+    if (labels && f + kFetchAhead < world.FoodCount) {
+      const FoodSource& ahead = world.Foods[f + kFetchAhead];
+      if (world.Grid.InArray(ahead.CellX, ahead.CellY)) {
+        __builtin_prefetch(&world.Grid(ahead.CellX, ahead.CellY));
+      }
+    }
     if (!(food.Amount > 0.0)) continue;
     SpotMark mark;
     mark.Column = food.CellX;
@@ -635,6 +680,7 @@ void TerrainPainter::FoodOnTerrain(Canvas& view, const ViewFacts& facts, const S
 // for any nest it reaches before that thread does. Each nest is claimed by one of
 // them, in the loop's order, and copied before its ants step.
 bool TerrainPainter::DrawAllAnts(const World& world) {
+  FlushMapCells();
   if (!Deferred()) return false;
   std::size_t total = 0;
   if (world.ShowAnts != 0) {
@@ -692,6 +738,7 @@ void TerrainPainter::WaitForAnts(int nest) const {
 }
 
 void TerrainPainter::DrawAnt(const World& world, int nestIndex, int antIndex) {
+  FlushMapCells();
   if (world.ShowAnts == 0) return;
   const Nest& nest = world.Nests[nestIndex];
   const Ant& ant = nest.Ants[antIndex];
@@ -770,6 +817,7 @@ void TerrainPainter::AntOnTerrain(Canvas& view, const ViewFacts& facts, const An
 }
 
 void TerrainPainter::DrawFrames(const World& world) {
+  FlushMapCells();
   FrameMark mark;
   mark.ToolCell = world.Tool != Tool::None;
   if (mark.ToolCell) {
@@ -822,6 +870,7 @@ void TerrainPainter::FramesOnTerrain(const ViewFacts& facts, const FrameMark& ma
 }
 
 void TerrainPainter::DrawStatus(const World& world) {
+  FlushMapCells();
   if (Deferred()) {
     FinishKept();
     if (keptFramesSet_) {

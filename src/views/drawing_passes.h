@@ -18,6 +18,7 @@
 // drawn by a thread of its own from all the marks in order but only into its rows.
 // The pictures are the same at every thread count.
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
@@ -188,7 +189,10 @@ class TerrainPainter final : public TickDrawing {
   void CellOnTerrain(Canvas& view, const ViewFacts& facts, const CellMark& mark);
   // A cell known to be inside the view: its box and labels.
   void VisibleCellOnTerrain(Canvas& view, const ViewFacts& facts, const CellMark& mark);
+  static CellMark MarkOf(const TerrainCell& cell, int column, int row, PackedColour colour);
   void CellOnMinimap(const ViewFacts& facts, int column, int row, PackedColour colour);
+  // Draws the minimap's held cells and sets its fill colour to the last cell's.
+  void FlushMapCells();
   void BrickOnTerrain(Canvas& view, const ViewFacts& facts, const BrickMark& mark);
   void BrickOnMinimap(const BrickMark& mark);
   void NestOnTerrain(Canvas& view, const ViewFacts& facts, const SpotMark& mark);
@@ -224,6 +228,12 @@ class TerrainPainter final : public TickDrawing {
   // The minimap's grid lines, k times the cell size, for its canvas's GridCell.
   std::vector<float> mapColumnLines_;
   std::vector<float> mapRowLines_;
+  // The minimap's cells not yet drawn, in order, and the fill colour the last cell
+  // leaves it.
+  std::array<Canvas::GridCellColour, 512> mapCells_{};
+  std::size_t mapCellCount_ = 0;
+  PackedColour mapFillColour_ = 0;
+  bool mapFillPending_ = false;
   // The marks kept for the drawing threads, reused from tick to tick.
   ViewFacts keptFacts_;
   bool keptClear_ = false;

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -262,9 +263,21 @@ TEST(QtCanvas, BandsTogetherDrawTheWholeCanvasesPixels) {
   }
 }
 
+long DifferingPixels(const QImage& expected, const QImage& actual) {
+  if (expected.size() != actual.size()) return -1;
+  long differing = 0;
+  for (int y = 0; y < expected.height(); ++y) {
+    for (int x = 0; x < expected.width(); ++x)
+      differing += expected.pixel(x, y) != actual.pixel(x, y);
+  }
+  return differing;
+}
+
 // A grid's cells drawn from lines converted once set the same pixels as each cell's
 // box: cells under a pixel, of a few pixels, with an inside, partly off the image,
-// on lines that are not finite, with and without the span shortcuts.
+// on lines that are not finite, with and without the span shortcuts; one at a time,
+// in runs, into bands, and again after the picture changes size under the same scale
+// (where the lone pixels' places move).
 TEST(QtCanvas, GridCellsSetThePixelsOfTheirBoxes) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   struct Case {
@@ -280,6 +293,7 @@ TEST(QtCanvas, GridCellsSetThePixelsOfTheirBoxes) {
       {"with an inside", 95.0f, 30.0f, 1.0, true},
       {"with an inside, long way", 95.0f, 30.0f, 1.0, false},
       {"ratio 2", 22.0f, -7.0f, 2.0, true},
+      {"ratio 2, under a pixel", 4.1f, 0.0f, 2.0, true},
       {"ratio 1.25", 9.5f, 3.0f, 1.25, true},
   };
   for (const Case& c : cases) {
@@ -287,36 +301,69 @@ TEST(QtCanvas, GridCellsSetThePixelsOfTheirBoxes) {
     std::vector<float> lines(40);
     for (std::size_t k = 0; k < lines.size(); ++k) lines[k] = static_cast<float>(k) * c.Size;
     lines[17] = nan;  // the cells on either side of it are not drawn
-    QtCanvas byBoxes(kMinimapUnitTwips);
-    QtCanvas byGrid(kMinimapUnitTwips);
-    for (QtCanvas* canvas : {&byBoxes, &byGrid}) {
-      canvas->Resize(QSize(50, 40), c.Ratio, 96.0);
-      canvas->SetScale({c.Left, c.Left, 750.0f, 600.0f});
-      canvas->SetShortcuts(c.Shortcuts);
-    }
-    byGrid.SetGridLines(lines.data(), static_cast<int>(lines.size()), lines.data(),
-                        static_cast<int>(lines.size()));
+    std::vector<Canvas::GridCellColour> cells;
     for (int column = 1; column < 40; ++column) {
       for (int row = 1; row < 40; row += 1 + column % 3) {
-        const PackedColour colour = PackColour(column * 6, row * 6, (column * row) % 256);
-        byBoxes.SetFillColour(colour);
-        byBoxes.SetFillStyle(FillStyle::Solid);
-        byBoxes.Box(lines[column - 1], lines[row - 1], lines[column], lines[row], colour);
-        ASSERT_TRUE(byGrid.GridCell(column, row, colour));
-        EXPECT_EQ(byGrid.FillColour(), colour);
+        cells.push_back({column, row, PackColour(column * 6, row * 6, (column * row) % 256)});
       }
     }
+    QtCanvas byBoxes(kMinimapUnitTwips);
+    QtCanvas byGrid(kMinimapUnitTwips);
+    QtCanvas inRuns(kMinimapUnitTwips);
+    QtCanvas banded(kMinimapUnitTwips);
+    const auto size = [&](QSize pixels) {
+      for (QtCanvas* canvas : {&byBoxes, &byGrid, &inRuns, &banded}) {
+        canvas->Resize(pixels, c.Ratio, 96.0);
+        canvas->SetScale({c.Left, c.Left, 750.0f, 600.0f});
+        canvas->SetShortcuts(c.Shortcuts);
+      }
+    };
+    size(QSize(50, 40));
+    for (QtCanvas* canvas : {&byGrid, &inRuns}) {
+      canvas->SetGridLines(lines.data(), static_cast<int>(lines.size()), lines.data(),
+                           static_cast<int>(lines.size()));
+    }
+    const auto drawAll = [&] {
+      for (const Canvas::GridCellColour& cell : cells) {
+        byBoxes.SetFillColour(cell.Colour);
+        byBoxes.SetFillStyle(FillStyle::Solid);
+        byBoxes.Box(lines[cell.Column - 1], lines[cell.Row - 1], lines[cell.Column],
+                    lines[cell.Row], cell.Colour);
+        ASSERT_TRUE(byGrid.GridCell(cell.Column, cell.Row, cell.Colour));
+        EXPECT_EQ(byGrid.FillColour(), cell.Colour);
+      }
+      for (std::size_t first = 0; first < cells.size(); first += 7) {
+        const std::size_t count = std::min<std::size_t>(7, cells.size() - first);
+        inRuns.SetFillStyle(FillStyle::Transparent);
+        inRuns.GridCells(cells.data() + first, count);
+        EXPECT_EQ(inRuns.FillColour(), cells[first + count - 1].Colour);
+        EXPECT_EQ(inRuns.Fill(), FillStyle::Solid);
+      }
+      const int bands = banded.SplitIntoBands(3);
+      for (int index = 0; index < bands; ++index) {
+        Canvas& band = banded.Band(index);
+        band.CopyStateFrom(banded);
+        band.SetGridLines(lines.data(), static_cast<int>(lines.size()), lines.data(),
+                          static_cast<int>(lines.size()));
+        band.GridCells(cells.data(), cells.size());
+        band.FinishDrawing();
+      }
+    };
+    drawAll();
     EXPECT_FALSE(byGrid.GridCell(40, 1, 0));  // outside the lines
     EXPECT_FALSE(byGrid.GridCell(0, 1, 0));
     EXPECT_EQ(byGrid.Fill(), FillStyle::Solid);
     const QImage& expected = byBoxes.Image();
-    const QImage& actual = byGrid.Image();
-    long differing = 0;
-    for (int y = 0; y < expected.height(); ++y) {
-      for (int x = 0; x < expected.width(); ++x)
-        differing += expected.pixel(x, y) != actual.pixel(x, y);
-    }
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(DifferingPixels(expected, byGrid.Image()), 0);
+    EXPECT_EQ(DifferingPixels(expected, inRuns.Image()), 0);
+    EXPECT_EQ(DifferingPixels(expected, banded.Image()), 0);
+
+    size(QSize(31, 23));
+    drawAll();
+    const QImage& smaller = byBoxes.Image();
+    EXPECT_EQ(DifferingPixels(smaller, byGrid.Image()), 0);
+    EXPECT_EQ(DifferingPixels(smaller, inRuns.Image()), 0);
+    EXPECT_EQ(DifferingPixels(smaller, banded.Image()), 0);
   }
 }
 

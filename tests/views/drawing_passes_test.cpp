@@ -209,6 +209,38 @@ TEST(DrawCells, CellCoveringTheWholeViewIsNotDrawn) {
   EXPECT_EQ(scene.terrain.Texts(), (std::vector<std::string>{"ZOOM: 10.X"}));
 }
 
+// The minimap's cells are held and drawn in runs: every one of them, across the
+// runs' seams, in the walk's order and before the other passes' marks.
+TEST(DrawCells, TheMinimapGetsEveryCellInTheWalksOrderBeforeTheNests) {
+  for (const int threads : {1, 3}) {
+    SCOPED_TRACE(threads);
+    Scene scene(40, 30);  // more cells than one run holds
+    scene.painter.SetThreads(threads);
+    for (int column = 1; column <= 40; ++column) {
+      for (int row = 1; row <= 30; ++row) scene.world.Grid(column, row).Odor = column * 5 + row;
+    }
+    testing::AddBareNest(scene.world, 5, 5);
+    scene.Tick();
+
+    std::vector<CanvasCall> cells;
+    for (const CanvasCall& call : scene.minimap.Calls) {
+      if (call.Operation == CanvasOperation::Circle) break;
+      if (call.Operation == CanvasOperation::Box) cells.push_back(call);
+    }
+    ASSERT_EQ(cells.size(), 40u * 30u);
+    const double size = scene.world.CellSize;
+    for (std::size_t k = 0; k < cells.size(); ++k) {
+      const int column = static_cast<int>(k / 30) + 1;
+      const int row = static_cast<int>(k % 30) + 1;
+      const PackedColour colour = ColourOf(scene.world.Grid(column, row).OdorColour);
+      ASSERT_EQ(cells[k].X1, static_cast<float>((column - 1) * size)) << k;
+      ASSERT_EQ(cells[k].Y1, static_cast<float>((row - 1) * size)) << k;
+      ASSERT_EQ(cells[k].Colour, colour) << k;
+      ASSERT_EQ(cells[k].FillColour, colour) << k;
+    }
+  }
+}
+
 TEST(DrawLabels, NestLabelRoundsTheMagnitudeUpWhereTheCellLabelRoundsItDown) {
   Scene scene(3, 3);
   testing::AddBareNest(scene.world, 2, 2);
