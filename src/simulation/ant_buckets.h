@@ -278,8 +278,9 @@ class AntBuckets {
 
 // One part's scratch of the fights' enemy search.
 struct FightSearch {
-  std::vector<int> BestEnemy;     // per nest: the first enemy within reach, or -1
-  std::vector<int> TouchedNests;  // nests with a BestEnemy set for this attacker
+  std::vector<uint32_t> Attackers;  // keys of the ants with another colony near
+  std::vector<int> BestEnemy;       // per nest: the first enemy within reach, or -1
+  std::vector<int> TouchedNests;    // nests with a BestEnemy set for this attacker
   // The blows found: the attacker's key above the victim's, so that sorting them
   // gives attacker order and, for each attacker, nest order.
   std::vector<uint64_t> Blows;

@@ -111,6 +111,35 @@ void FindBlows(const World& world, const AntBuckets& buckets, uint32_t key, Figh
   search.TouchedNests.clear();
 }
 
+// FindBlows for every attacker of search.Attackers, in their order. On a large grid
+// nearly every attacker's first reads miss the caches: its record, then its cell (to
+// count the ants there). Both are asked for a few attackers ahead, the record before
+// the cell, whose place the record gives. Fetching changes nothing that is read.
+void FindEveryBlow(const World& world, const AntBuckets& buckets, FightSearch& search) {
+  constexpr std::size_t kRecordsAhead = 16;
+  constexpr std::size_t kCellsAhead = 8;
+  const std::vector<uint32_t>& attackers = search.Attackers;
+  const std::size_t count = attackers.size();
+  const auto antOf = [&](uint32_t key) -> const Ant& {
+    return world.Nests[KeyNest(key)].Ants[KeyAnt(key)];
+  };
+  for (std::size_t a = 0; a < count; ++a) {
+    if (a + kRecordsAhead < count) {
+      const Ant& ahead = antOf(attackers[a + kRecordsAhead]);
+      // An ant's record may straddle two lines: its cell and its vitality lie apart.
+      __builtin_prefetch(&ahead.CellX);
+      __builtin_prefetch(&ahead.Vitality);
+    }
+    if (a + kCellsAhead < count) {
+      const Ant& ahead = antOf(attackers[a + kCellsAhead]);
+      if (world.Grid.InArray(ahead.CellX, ahead.CellY)) {
+        __builtin_prefetch(&world.Grid(ahead.CellX, ahead.CellY));
+      }
+    }
+    FindBlows(world, buckets, attackers[a], search);
+  }
+}
+
 void DealBlow(World& world, uint64_t blow) {
   const uint32_t attackerKey = static_cast<uint32_t>(blow >> 32);
   const uint32_t victimKey = static_cast<uint32_t>(blow);
@@ -181,16 +210,17 @@ void IndexedFightPhase(World& world) {
     search.BestEnemy.assign(static_cast<std::size_t>(world.NestCount), -1);
     search.TouchedNests.clear();
     search.Blows.clear();
+    search.Attackers.clear();
     const PartRange range = RangeOfPart(antCount, parts, part);
     buckets.ForEachAntNearOtherCodes(
         widest, static_cast<std::size_t>(range.Begin), static_cast<std::size_t>(range.End),
-        [&](const BucketAnt& ant) {
-          if (blowsFirst) {
-            FindBlows(world, buckets, ant.Key(), search);
-          } else {
-            search.Blows.push_back(ant.Key());  // an attacker, searched below
-          }
-        });
+        [&](const BucketAnt& ant) { search.Attackers.push_back(ant.Key()); });
+    if (blowsFirst) {
+      FindEveryBlow(world, buckets, search);
+    } else {
+      // The attackers, searched one by one below.
+      search.Blows.assign(search.Attackers.begin(), search.Attackers.end());
+    }
   });
   // In attacker order (nest order, then index order), and for each attacker in the
   // order of the enemy nests, as the literal scan deals them.
