@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "simulation/contact_rules.h"
-#include "simulation/worker_pool.h"
 #include "simulation/world.h"
 
 namespace ants {
@@ -32,7 +31,7 @@ uint32_t Combined(uint32_t a, uint32_t b) {
 // among them (or -1) written into `ranks`. Sizes and squares that are NaN never
 // become the largest, as std::max keeps its first argument then.
 void GatherNest(const World& world, int n, std::vector<BucketAnt>& living,
-                std::vector<BucketAnt>& strays, AntBuckets::PartBounds& bounds, int32_t* ranks) {
+                std::vector<BucketAnt>& strays, AntBuckets::GatherBounds& bounds, int32_t* ranks) {
   const Nest& nest = world.Nests[n];
   const uint32_t code = CodeWord(nest.OdorCode);
   for (int i = 0; i < nest.AntCount; ++i) {
@@ -59,13 +58,9 @@ void GatherNest(const World& world, int n, std::vector<BucketAnt>& living,
   }
 }
 
-// Below this many ants per thread, another thread costs more than it saves.
-constexpr long kAntsPerPart = 4096;
-
 }  // namespace
 
-void AntBuckets::Build(const World& world, double (*reachOf)(const World&, const AntBounds&),
-                       int threads) {
+void AntBuckets::Build(const World& world, double (*reachOf)(const World&, const AntBounds&)) {
   const int gridX = std::max(1, world.Grid.Width());
   const int gridY = std::max(1, world.Grid.Height());
   const double cellSize = world.CellSize > 0.0 ? world.CellSize : 1.0;
@@ -81,44 +76,13 @@ void AntBuckets::Build(const World& world, double (*reachOf)(const World&, const
   }
   rankOf_.resize(static_cast<std::size_t>(total));
 
-  // The one pass over the ants: the living ones in nest order, and their bounds,
-  // in parts of whole nests when there are threads for it; the first writes straight
-  // into the lists and the others are appended in nest order after it.
-  const int parts =
-      total >= kAntsPerPart ? static_cast<int>(std::min<long>(threads, total / kAntsPerPart)) : 1;
-  if (static_cast<int>(parts_.size()) < parts) parts_.resize(static_cast<std::size_t>(parts));
-  RunParts(parts, [&](int part) {
-    GatherPart& gather = parts_[static_cast<std::size_t>(part)];
-    std::vector<BucketAnt>& living = part == 0 ? living_ : gather.Living;
-    std::vector<BucketAnt>& strays = part == 0 ? strays_ : gather.Strays;
-    living.clear();
-    strays.clear();
-    gather.Bounds = PartBounds{};
-    const PartRange range = RangeOfPart(nests, parts, part);
-    for (int n = range.Begin; n < range.End; ++n) {
-      GatherNest(world, n, living, strays, gather.Bounds,
-                 rankOf_.data() + nests_[static_cast<std::size_t>(n)].Slot);
-    }
-  });
-  PartBounds all = parts_[0].Bounds;
-  for (int part = 0; part < parts; ++part) {
-    const GatherPart& gather = parts_[static_cast<std::size_t>(part)];
-    // The ranks of this part's ants count from here.
-    const PartRange range = RangeOfPart(nests, parts, part);
-    for (int n = range.Begin; n < range.End; ++n) {
-      nests_[static_cast<std::size_t>(n)].Living =
-          part == 0 ? 0 : static_cast<int32_t>(living_.size());
-      nests_[static_cast<std::size_t>(n)].Strays =
-          part == 0 ? 0 : static_cast<int32_t>(strays_.size());
-    }
-    if (part == 0) continue;
-    living_.insert(living_.end(), gather.Living.begin(), gather.Living.end());
-    strays_.insert(strays_.end(), gather.Strays.begin(), gather.Strays.end());
-    // The largest of the parts' largest is the largest of all: max is exact.
-    all.LargestQueen = std::max(all.LargestQueen, gather.Bounds.LargestQueen);
-    all.LargestWorker = std::max(all.LargestWorker, gather.Bounds.LargestWorker);
-    all.LongestSquare = std::max(all.LongestSquare, gather.Bounds.LongestSquare);
-    all.Unbounded = all.Unbounded || gather.Bounds.Unbounded;
+  // The one pass over the ants: the living ones in nest order, and their bounds.
+  living_.clear();
+  strays_.clear();
+  GatherBounds all;
+  for (int n = 0; n < nests; ++n) {
+    GatherNest(world, n, living_, strays_, all,
+               rankOf_.data() + nests_[static_cast<std::size_t>(n)].Slot);
   }
   // A correctly rounded division by a positive constant and a square root never
   // reverse an order, so the largest reach term is the term of the largest size and
@@ -152,11 +116,7 @@ void AntBuckets::Build(const World& world, double (*reachOf)(const World&, const
   bucketOf_.resize(living_.size());
   livingPlace_.resize(living_.size());
   entries_.resize(living_.size());
-  if (parts > 1) {
-    CountInParts(parts, buckets);
-  } else {
-    Count(buckets);
-  }
+  Count(buckets);
   Summarise(buckets);
 }
 
@@ -181,51 +141,6 @@ void AntBuckets::Count(std::size_t buckets) {
   }
   for (std::size_t b = buckets; b > 0; --b) heads_[b].Begin = heads_[b - 1].Begin;
   heads_[0].Begin = 0;
-}
-
-// The counting sort in parts: each part counts its share of the living ants per
-// bucket and sums up their codes, the offsets give every part its place within each
-// bucket after the parts before it, and each part places its ants.
-void AntBuckets::CountInParts(int parts, std::size_t buckets) {
-  const int count = static_cast<int>(living_.size());
-  RunParts(parts, [&](int part) {
-    GatherPart& gather = parts_[static_cast<std::size_t>(part)];
-    gather.Cursor.assign(buckets, 0);
-    gather.Codes.assign(buckets, kNoAnt);
-    const PartRange range = RangeOfPart(count, parts, part);
-    for (int a = range.Begin; a < range.End; ++a) {
-      const BucketAnt& ant = living_[static_cast<std::size_t>(a)];
-      const int32_t bucket = BucketColumn(ant.HeadX) * rows_ + BucketRow(ant.HeadY);
-      bucketOf_[static_cast<std::size_t>(a)] = bucket;
-      ++gather.Cursor[static_cast<std::size_t>(bucket)];
-      uint32_t& codes = gather.Codes[static_cast<std::size_t>(bucket)];
-      codes = Combined(codes, ant.Code());
-    }
-  });
-  int32_t placed = 0;
-  for (std::size_t b = 0; b < buckets; ++b) {
-    heads_[b].Begin = placed;
-    uint32_t codes = kNoAnt;
-    for (int part = 0; part < parts; ++part) {
-      GatherPart& gather = parts_[static_cast<std::size_t>(part)];
-      const int32_t ants = gather.Cursor[b];
-      gather.Cursor[b] = placed;
-      placed += ants;
-      codes = Combined(codes, gather.Codes[b]);
-    }
-    heads_[b].Codes = codes;
-  }
-  heads_[buckets].Begin = placed;
-  RunParts(parts, [&](int part) {
-    std::vector<int32_t>& cursor = parts_[static_cast<std::size_t>(part)].Cursor;
-    const PartRange range = RangeOfPart(count, parts, part);
-    for (int a = range.Begin; a < range.End; ++a) {
-      const std::size_t bucket = static_cast<std::size_t>(bucketOf_[static_cast<std::size_t>(a)]);
-      const int32_t place = cursor[bucket]++;
-      entries_[static_cast<std::size_t>(place)] = living_[static_cast<std::size_t>(a)];
-      livingPlace_[static_cast<std::size_t>(a)] = place;
-    }
-  });
 }
 
 // What each bucket's neighbourhood of 3 x 3 buckets (clamped at the edges) holds,
@@ -264,14 +179,14 @@ std::size_t AntBuckets::BucketOfEntry(std::size_t entry) const {
   return static_cast<std::size_t>(end - (heads_.begin() + 1));
 }
 
-int32_t AntBuckets::PlaceOf(const NestPlaces& nest, int32_t rank) const {
-  if (rank >= 0) return livingPlace_[static_cast<std::size_t>(nest.Living + rank)];
+int32_t AntBuckets::PlaceOf(int32_t rank) const {
+  if (rank >= 0) return livingPlace_[static_cast<std::size_t>(rank)];
   if (rank == -1) return -1;
-  return static_cast<int32_t>(entries_.size()) + nest.Strays + (-2 - rank);
+  return static_cast<int32_t>(entries_.size()) + (-2 - rank);
 }
 
-void AntBuckets::Rename(const NestPlaces& nest, int32_t rank, uint32_t key) {
-  const int32_t place = PlaceOf(nest, rank);
+void AntBuckets::Rename(int32_t rank, uint32_t key) {
+  const int32_t place = PlaceOf(rank);
   if (place < 0) return;
   BucketAnt& record = static_cast<std::size_t>(place) < entries_.size()
                           ? entries_[static_cast<std::size_t>(place)]
@@ -286,7 +201,7 @@ void AntBuckets::AntMoved(int nest, int from, int to) {
   int32_t* ranks = rankOf_.data() + places.Slot;
   ranks[to] = ranks[from];
   ranks[from] = -1;
-  Rename(places, ranks[to], AntKey(nest, to));
+  Rename(ranks[to], AntKey(nest, to));
 }
 
 void AntBuckets::NestMoved(int from, int to) {
@@ -296,7 +211,7 @@ void AntBuckets::NestMoved(int from, int to) {
   places = nests_[static_cast<std::size_t>(from)];
   nests_[static_cast<std::size_t>(from)].Size = 0;
   const int32_t* ranks = rankOf_.data() + places.Slot;
-  for (int32_t i = 0; i < places.Size; ++i) Rename(places, ranks[i], AntKey(to, i));
+  for (int32_t i = 0; i < places.Size; ++i) Rename(ranks[i], AntKey(to, i));
 }
 
 }  // namespace ants

@@ -70,9 +70,9 @@ class AntBuckets {
   static constexpr uint32_t kNoAnt = 0xFFFFFFFFu;
   static constexpr uint32_t kMixedCodes = 0xFFFFFFFEu;
 
-  // What one part of the pass over the ants measures: the largest sizes of queens and
-  // of workers, the largest squared body, and whether any of them is not finite.
-  struct PartBounds {
+  // What the pass over the ants measures: the largest sizes of queens and of
+  // workers, the largest squared body, and whether any of them is not finite.
+  struct GatherBounds {
     double LargestQueen = 0.0;
     double LargestWorker = 0.0;
     double LongestSquare = 0.0;
@@ -83,10 +83,9 @@ class AntBuckets {
   // bounds of the living ants, the farthest (world units) that a search will look
   // from its point: buckets are at least that wide, so a search touches at most
   // three buckets along each axis. One pass reads the ants.
-  // With `threads` above 1 the passes run in parts on that many threads; the
-  // buckets come out the same.
-  void Build(const World& world, double (*reachOf)(const World&, const AntBounds&),
-             int threads = 1);
+  // It runs on the caller's thread: split over threads, the parts' lists had to be
+  // joined and passed between processors, which took longer than the whole build.
+  void Build(const World& world, double (*reachOf)(const World&, const AntBounds&));
   const AntBounds& Bounds() const { return bounds_; }
 
   // Renames after the build, as the upkeep moves ants in their lists: the ant at
@@ -226,7 +225,6 @@ class AntBuckets {
   // The bucket that holds entry `entry` (or the first non-empty one after it).
   std::size_t BucketOfEntry(std::size_t entry) const;
   void Count(std::size_t buckets);
-  void CountInParts(int parts, std::size_t buckets);
   void Summarise(std::size_t buckets);
 
   double side_ = 1.0;
@@ -247,30 +245,18 @@ class AntBuckets {
   AntBounds bounds_;
   std::vector<BucketAnt> strays_;  // ants with a position that is not finite
   // Where each ant of the build stands, for the renames. Ant i of nest n has the
-  // rank rankOf_[nest.Slot + i] among the living of its part of the gather (in nest
-  // order), -2 - its rank among the strays, or -1 when it was not bucketed; the
-  // living of every part have their places in livingPlace_ from nest.Living on,
-  // and the strays theirs in AntAt's order after the entries from nest.Strays on.
+  // rank rankOf_[nest.Slot + i] among the living (in nest order), -2 - its rank
+  // among the strays, or -1 when it was not bucketed; the living have their places
+  // in livingPlace_, and the strays theirs in AntAt's order after the entries.
   struct NestPlaces {
     int32_t Slot = 0;
     int32_t Size = 0;
-    int32_t Living = 0;
-    int32_t Strays = 0;
   };
   std::vector<NestPlaces> nests_;
   std::vector<int32_t> rankOf_;
-  std::vector<int32_t> livingPlace_;  // per living ant of the gather: its entry
-  int32_t PlaceOf(const NestPlaces& nest, int32_t rank) const;
-  void Rename(const NestPlaces& nest, int32_t rank, uint32_t key);
-  // The pass over the ants in parts: what each part found beyond the first.
-  struct GatherPart {
-    std::vector<BucketAnt> Living;
-    std::vector<BucketAnt> Strays;
-    PartBounds Bounds;
-    std::vector<int32_t> Cursor;  // per bucket: the part's count, then its next place
-    std::vector<uint32_t> Codes;  // per bucket: the summary of the part's ants
-  };
-  std::vector<GatherPart> parts_;
+  std::vector<int32_t> livingPlace_;  // per living ant: its entry
+  int32_t PlaceOf(int32_t rank) const;
+  void Rename(int32_t rank, uint32_t key);
   // Per bucket, what its 3 x 3 neighbourhood holds: no ant, one code, or mixed codes.
   std::vector<uint32_t> near_;
   std::vector<uint32_t> nearScratch_;

@@ -195,7 +195,7 @@ void GatherTakers(const World& world, const AntBuckets& buckets, int food,
 void IndexedFightPhase(World& world) {
   PhaseIndices& index = world.Indices;
   AntBuckets& buckets = index.Buckets;
-  buckets.Build(world, WidestFightRadius, index.Threads);
+  buckets.Build(world, WidestFightRadius);
   // Only an ant with another colony's ant in a bucket near it can find an enemy
   // within reach; the widest reach of any attacker serves to pick them.
   const double widest = WidestFightRadius(world, buckets.Bounds());
@@ -265,7 +265,7 @@ void BeginPickups(World& world, bool gatherAhead) {
   PhaseIndices& index = world.Indices;
   const bool current = index.BucketsCurrent && index.FightNests == world.NestCount &&
                        index.FightAnts == AntTotal(world);
-  if (!current) index.Buckets.Build(world, PickupRadius, index.Threads);
+  if (!current) index.Buckets.Build(world, PickupRadius);
   index.BucketsCurrent = false;
   index.Pickups.clear();
   if (!gatherAhead) return;
