@@ -62,73 +62,85 @@ uint32_t BlendPixel(uint32_t ink, uint32_t back) {
   return ink + (alphaGreen | redBlue);
 }
 
+#if defined(__SSE2__)
+// BlendPixel on four pixels in 16-bit lanes: each product of a channel and
+// 255 - alpha, with its rounding terms, stays below 65536, so the lanes give the
+// same numbers as the 32-bit form.
+ANTS_ALWAYS_INLINE __m128i BlendFour(__m128i source, __m128i back) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i full = _mm_set1_epi16(255);
+  const __m128i half = _mm_set1_epi16(0x80);
+  // 255 - alpha in all four lanes of its pixel.
+  __m128i alpha = _mm_srli_epi32(source, 24);
+  alpha = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 16));
+  const __m128i keepLow = _mm_sub_epi16(full, _mm_shuffle_epi32(alpha, _MM_SHUFFLE(1, 1, 0, 0)));
+  const __m128i keepHigh = _mm_sub_epi16(full, _mm_shuffle_epi32(alpha, _MM_SHUFFLE(3, 3, 2, 2)));
+  __m128i low = _mm_mullo_epi16(_mm_unpacklo_epi8(back, zero), keepLow);
+  __m128i high = _mm_mullo_epi16(_mm_unpackhi_epi8(back, zero), keepHigh);
+  low = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(low, _mm_srli_epi16(low, 8)), half), 8);
+  high = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(high, _mm_srli_epi16(high, 8)), half), 8);
+  return _mm_add_epi32(source, _mm_packus_epi16(low, high));
+}
+#endif
+
+// BlendPixel on `count` pixels of a row, four at a time with SSE2.
+void BlendRow(const uint32_t* ink, uint32_t* target, std::size_t count) {
+  std::size_t column = 0;
+#if defined(__SSE2__)
+  for (; column + 4 <= count; column += 4) {
+    const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ink + column));
+    const __m128i back = _mm_loadu_si128(reinterpret_cast<const __m128i*>(target + column));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(target + column), BlendFour(source, back));
+  }
+#endif
+  for (; column < count; ++column) target[column] = BlendPixel(ink[column], target[column]);
+}
+
 #if defined(ANTS_BLEND_AVX2)
-// BlendRow's lanes eight pixels at a time, each 128-bit half as the SSE2 form has
-// them; the pixels that are left go to the SSE2 form.
-[[gnu::target("avx2")]] std::size_t BlendRowAvx2(const uint32_t* ink, uint32_t* target,
-                                                 std::size_t count) {
+// BlendRow on `rows` rows, eight pixels at a time, each 128-bit half as BlendFour
+// has them, then four, then one by one. All the rows of a glyph stamp in one call:
+// most stamps are a few pixels wide and ten or so high, and a call per row cost as
+// much as the blending.
+[[gnu::target("avx2")]] void BlendRowsAvx2(const uint32_t* ink, std::size_t inkStride,
+                                           uint32_t* target, std::size_t targetStride,
+                                           std::size_t rows, std::size_t count) {
   const __m256i zero = _mm256_setzero_si256();
   const __m256i full = _mm256_set1_epi16(255);
   const __m256i half = _mm256_set1_epi16(0x80);
-  std::size_t column = 0;
-  for (; column + 8 <= count; column += 8) {
-    const __m256i source = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ink + column));
-    const __m256i back = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(target + column));
-    __m256i alpha = _mm256_srli_epi32(source, 24);
-    alpha = _mm256_or_si256(alpha, _mm256_slli_epi32(alpha, 16));
-    const __m256i keepLow =
-        _mm256_sub_epi16(full, _mm256_shuffle_epi32(alpha, _MM_SHUFFLE(1, 1, 0, 0)));
-    const __m256i keepHigh =
-        _mm256_sub_epi16(full, _mm256_shuffle_epi32(alpha, _MM_SHUFFLE(3, 3, 2, 2)));
-    __m256i low = _mm256_mullo_epi16(_mm256_unpacklo_epi8(back, zero), keepLow);
-    __m256i high = _mm256_mullo_epi16(_mm256_unpackhi_epi8(back, zero), keepHigh);
-    low = _mm256_srli_epi16(
-        _mm256_add_epi16(_mm256_add_epi16(low, _mm256_srli_epi16(low, 8)), half), 8);
-    high = _mm256_srli_epi16(
-        _mm256_add_epi16(_mm256_add_epi16(high, _mm256_srli_epi16(high, 8)), half), 8);
-    const __m256i kept = _mm256_packus_epi16(low, high);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + column),
-                        _mm256_add_epi32(source, kept));
+  for (std::size_t row = 0; row < rows; ++row, ink += inkStride, target += targetStride) {
+    std::size_t column = 0;
+    for (; column + 8 <= count; column += 8) {
+      const __m256i source = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ink + column));
+      const __m256i back = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(target + column));
+      __m256i alpha = _mm256_srli_epi32(source, 24);
+      alpha = _mm256_or_si256(alpha, _mm256_slli_epi32(alpha, 16));
+      const __m256i keepLow =
+          _mm256_sub_epi16(full, _mm256_shuffle_epi32(alpha, _MM_SHUFFLE(1, 1, 0, 0)));
+      const __m256i keepHigh =
+          _mm256_sub_epi16(full, _mm256_shuffle_epi32(alpha, _MM_SHUFFLE(3, 3, 2, 2)));
+      __m256i low = _mm256_mullo_epi16(_mm256_unpacklo_epi8(back, zero), keepLow);
+      __m256i high = _mm256_mullo_epi16(_mm256_unpackhi_epi8(back, zero), keepHigh);
+      low = _mm256_srli_epi16(
+          _mm256_add_epi16(_mm256_add_epi16(low, _mm256_srli_epi16(low, 8)), half), 8);
+      high = _mm256_srli_epi16(
+          _mm256_add_epi16(_mm256_add_epi16(high, _mm256_srli_epi16(high, 8)), half), 8);
+      const __m256i kept = _mm256_packus_epi16(low, high);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + column),
+                          _mm256_add_epi32(source, kept));
+    }
+    if (column + 4 <= count) {
+      const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ink + column));
+      const __m128i back = _mm_loadu_si128(reinterpret_cast<const __m128i*>(target + column));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(target + column), BlendFour(source, back));
+      column += 4;
+    }
+    for (; column < count; ++column) target[column] = BlendPixel(ink[column], target[column]);
   }
-  return column;
 }
 
 // Chosen once per process: the processor either has AVX2 or not.
 const bool kBlendWithAvx2 = __builtin_cpu_supports("avx2");
 #endif
-
-// BlendPixel on `count` pixels of a row. With SSE2, four at a time in 16-bit lanes:
-// each product of a channel and 255 - alpha, with its rounding terms, stays below
-// 65536, so the lanes give the same numbers as the 32-bit form.
-void BlendRow(const uint32_t* ink, uint32_t* target, std::size_t count) {
-  std::size_t column = 0;
-#if defined(ANTS_BLEND_AVX2)
-  if (kBlendWithAvx2) column = BlendRowAvx2(ink, target, count);
-#endif
-#if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i full = _mm_set1_epi16(255);
-  const __m128i half = _mm_set1_epi16(0x80);
-  for (; column + 4 <= count; column += 4) {
-    const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ink + column));
-    const __m128i back = _mm_loadu_si128(reinterpret_cast<const __m128i*>(target + column));
-    // 255 - alpha in all four lanes of its pixel.
-    __m128i alpha = _mm_srli_epi32(source, 24);
-    alpha = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 16));
-    const __m128i alphaLow = _mm_shuffle_epi32(alpha, _MM_SHUFFLE(1, 1, 0, 0));
-    const __m128i alphaHigh = _mm_shuffle_epi32(alpha, _MM_SHUFFLE(3, 3, 2, 2));
-    const __m128i keepLow = _mm_sub_epi16(full, alphaLow);
-    const __m128i keepHigh = _mm_sub_epi16(full, alphaHigh);
-    __m128i low = _mm_mullo_epi16(_mm_unpacklo_epi8(back, zero), keepLow);
-    __m128i high = _mm_mullo_epi16(_mm_unpackhi_epi8(back, zero), keepHigh);
-    low = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(low, _mm_srli_epi16(low, 8)), half), 8);
-    high = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(high, _mm_srli_epi16(high, 8)), half), 8);
-    const __m128i kept = _mm_packus_epi16(low, high);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(target + column), _mm_add_epi32(source, kept));
-  }
-#endif
-  for (; column < count; ++column) target[column] = BlendPixel(ink[column], target[column]);
-}
 
 }  // namespace
 
@@ -654,6 +666,18 @@ void QtCanvas::BlendStamp(const GlyphStamp& stamp, int64_t originX, int64_t orig
   const int64_t lastColumn = std::min<int64_t>(stamp.Stride, width_ - originX);
   if (firstColumn >= lastColumn) return;
   const auto count = static_cast<std::size_t>(lastColumn - firstColumn);
+#if defined(ANTS_BLEND_AVX2)
+  if (kBlendWithAvx2) {
+    if (firstRow < lastRow) {
+      BlendRowsAvx2(stamp.Pixels.data() + firstRow * stamp.Stride + firstColumn,
+                    static_cast<std::size_t>(stamp.Stride),
+                    pixels_ + (originY + firstRow) * stride_ + originX + firstColumn,
+                    static_cast<std::size_t>(stride_), static_cast<std::size_t>(lastRow - firstRow),
+                    count);
+    }
+    return;
+  }
+#endif
   for (int64_t row = firstRow; row < lastRow; ++row) {
     const uint32_t* source = stamp.Pixels.data() + row * stamp.Stride + firstColumn;
     BlendRow(source, pixels_ + (originY + row) * stride_ + originX + firstColumn, count);
