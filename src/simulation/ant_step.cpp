@@ -48,8 +48,9 @@ void HomeRule(World& world, RandomSource& random, int nestIndex, int antIndex, C
   }
   const double offsetY = world.RefZoomY * nest.Y - world.RefZoomY * ant.HeadY;
   const double offsetX = world.RefZoomX * nest.X - world.RefZoomX * ant.HeadX;
-  const double distance = std::sqrt(offsetY * offsetY + offsetX * offsetX);
-  if (!(distance < nest.QueenSize) || !(ended == current)) return;
+  // Home within the circle: the distance (the root of this) below the queen's size.
+  const double squaredDistance = offsetY * offsetY + offsetX * offsetX;
+  if (!RootBelow(squaredDistance, nest.QueenSize) || !(ended == current)) return;
 
   world.Grid(current.Column, current.Row).Odor = mark;
   if (ant.Load > 0.0) {
@@ -417,7 +418,7 @@ class PlannedSteps {
 
   // The plan for ant `ant` of nest `nest`, which is about to step, and the source
   // moved on past its draws.
-  StepPlan Take(const World& world, RandomSource& random, int nest, int ant) {
+  const StepPlan& Take(const World& world, RandomSource& random, int nest, int ant) {
     if (next_ < count_ && ants_[next_] == ant && nest_ == nest && random.DrawsFromState() &&
         random.DrawState() == before_[next_]) {
       random.SkipToState(after_[next_]);
@@ -426,7 +427,8 @@ class PlannedSteps {
     const Nest& colony = world.Nests[nest];
     if (!ahead_ || !random.DrawsFromState()) {
       count_ = 0;
-      return PlanOne(world, random, nest, ant);
+      single_ = PlanOne(world, random, nest, ant);
+      return single_;
     }
     Plan(world, colony, random.DrawState(), nest, ant);
     random.SkipToState(after_[0]);
@@ -461,6 +463,7 @@ class PlannedSteps {
   uint64_t before_[kPlansAhead] = {};
   uint64_t after_[kPlansAhead] = {};
   StepPlan plans_[kPlansAhead];
+  StepPlan single_;
 };
 
 }  // namespace
@@ -488,7 +491,7 @@ int AntLoop(World& world, RandomSource& random, TickDrawing* drawing, TickDrawin
       // An attacked ant shows red until it has been drawn once.
       if (world.ShowAnts != 0) ant.Colour = nest.Colour;
       if (ant.Vitality > 0.0 && world.Running) {
-        const StepPlan plan = planned.Take(world, random, k, i);
+        const StepPlan& plan = planned.Take(world, random, k, i);
         ApplyStep(world, random, k, i, crowdingLimit, plan);
         ++stepped;
       }

@@ -33,6 +33,22 @@ inline double RoundHalfEven(double value) {
   return std::copysign((magnitude + kTwoToThe52) - kTwoToThe52, value);
 }
 
+// Whether std::sqrt(squared) < radius, mostly without the square root, whose latency
+// the home rule waited on at every step. The root is correctly rounded and never
+// decreases as `squared` grows, so where `squared` lies further than 2^-40 of
+// radius squared from it (far more than the roundings of the square, the margin
+// and the root together) comparing the squares decides the same way; nearer, and
+// for radii whose square would leave the normal doubles, the root decides. NaN
+// compares false on every path.
+inline bool RootBelow(double squared, double radius) {
+  if (radius > 1.0e-150 && radius < 1.0e150) {
+    const double bound = radius * radius;
+    if (squared < bound * (1.0 - 0x1p-40)) return true;
+    if (squared > bound * (1.0 + 0x1p-40)) return false;
+  }
+  return std::sqrt(squared) < radius;
+}
+
 // Round half to even into a 16-bit integer, saturating instead of overflowing.
 inline int16_t RoundToInt16(double value) {
   const double rounded = RoundHalfEven(value);

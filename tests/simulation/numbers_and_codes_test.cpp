@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "simulation/numbers.h"
 #include "simulation/odor_code.h"
@@ -63,6 +64,41 @@ TEST(Rounding, MatchesTheLibraryToTheBit) {
   for (int step = -4000; step <= 4000; ++step) {
     const double value = step * 0.25 + (step % 7) * 1e-12;
     EXPECT_EQ(bits(RoundHalfEven(value)), bits(std::nearbyint(value))) << value;
+  }
+}
+
+// The home circle's test decides as the square root would: at the very square of
+// the radius and a few steps of the last bit around it, at the margins where the
+// squares stop deciding, and for radii whose square leaves the normal doubles.
+TEST(RootBelow, DecidesAsTheSquareRootDoes) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double radii[] = {333.0,    2.0,     0.1, 1.0e-149, 1.0e149, 1.0e-151, 1.0e151,
+                          1.0e-310, 1.0e300, 0.0, -0.0,     -5.0,    inf,      nan};
+  for (const double radius : radii) {
+    const double square = radius * radius;
+    std::vector<double> squares = {0.0,
+                                   -0.0,
+                                   inf,
+                                   nan,
+                                   square,
+                                   square * (1.0 - 0x1p-40),
+                                   square * (1.0 + 0x1p-40),
+                                   square * (1.0 - 0x1p-38),
+                                   square * (1.0 + 0x1p-38)};
+    double below = square;
+    double above = square;
+    for (int step = 0; step < 64; ++step) {
+      below = std::nextafter(below, -inf);
+      above = std::nextafter(above, inf);
+      squares.push_back(below);
+      squares.push_back(above);
+    }
+    for (int step = -2000; step <= 2000; ++step) squares.push_back(square * (1.0 + step * 0x1p-50));
+    for (const double squared : squares) {
+      EXPECT_EQ(RootBelow(squared, radius), std::sqrt(squared) < radius)
+          << "squared " << squared << ", radius " << radius;
+    }
   }
 }
 
