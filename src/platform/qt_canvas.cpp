@@ -360,20 +360,23 @@ void QtCanvas::ConvertGridLines() {
     const double pixel = PixelY(gridRowLines_[k]);
     gridRowPixels_[k] = std::isfinite(pixel) ? FloorToPixel(pixel) : kNoGridPixel;
   }
-  gridLoneColumns_.assign(gridColumnPixels_.size(), -1);
+  gridInsideColumns_.assign(gridColumnPixels_.size(), GridSpan{});
   for (std::size_t k = 1; k < gridColumnPixels_.size(); ++k) {
     const int64_t first = gridColumnPixels_[k - 1];
-    if (first != kNoGridPixel && first == gridColumnPixels_[k] && first >= 0 && first < width_) {
-      gridLoneColumns_[k] = first;
-    }
+    const int64_t second = gridColumnPixels_[k];
+    if (first == kNoGridPixel || second == kNoGridPixel) continue;
+    const int64_t left = std::min(first, second);
+    const int64_t right = std::max(first, second);
+    if (left >= 0 && right < width_) gridInsideColumns_[k] = {left, right - left};
   }
-  gridLoneRowOffsets_.assign(gridRowPixels_.size(), -1);
+  gridInsideRows_.assign(gridRowPixels_.size(), GridSpan{});
   for (std::size_t k = 1; k < gridRowPixels_.size(); ++k) {
     const int64_t upper = gridRowPixels_[k - 1];
-    if (upper != kNoGridPixel && upper == gridRowPixels_[k] && upper >= firstRow_ &&
-        upper < endRow_) {
-      gridLoneRowOffsets_[k] = upper * stride_;
-    }
+    const int64_t lower = gridRowPixels_[k];
+    if (upper == kNoGridPixel || lower == kNoGridPixel) continue;
+    const int64_t top = std::min(upper, lower);
+    const int64_t bottom = std::max(upper, lower);
+    if (top >= firstRow_ && bottom < endRow_) gridInsideRows_[k] = {top * stride_, bottom - top};
   }
   gridConverted_ = true;
   gridLeft_ = Scale().Left;
@@ -425,20 +428,33 @@ void QtCanvas::GridCells(const GridCellColour* cells, std::size_t count) {
     return;
   }
   // The first cell has converted the lines for this scale; the others are drawn as
-  // GridCell would draw them, a lone pixel straight away.
-  const std::size_t columns = gridLoneColumns_.size();
-  const std::size_t rows = gridLoneRowOffsets_.size();
-  const int64_t* loneColumns = gridLoneColumns_.data();
-  const int64_t* loneRows = gridLoneRowOffsets_.data();
+  // GridCell would draw them, a cell inside the picture straight away: most are a
+  // lone pixel, and a cell across a pixel's edge two or four.
+  const std::size_t columns = gridInsideColumns_.size();
+  const std::size_t rows = gridInsideRows_.size();
+  const GridSpan* insideColumns = gridInsideColumns_.data();
+  const GridSpan* insideRows = gridInsideRows_.data();
   uint32_t* const pixels = pixels_;
+  const int64_t stride = stride_;
   PackedColour last = cells[0].Colour;
   for (std::size_t k = 1; k < count; ++k) {
     const GridCellColour& cell = cells[k];
     const auto column = static_cast<std::size_t>(cell.Column);
     const auto row = static_cast<std::size_t>(cell.Row);
     // A column or row below 1 wraps round to a large size_t, outside the tables.
-    if (column < columns && row < rows && loneColumns[column] >= 0 && loneRows[row] >= 0) {
-      pixels[loneRows[row] + loneColumns[column]] = PixelOf(cell.Colour);
+    if (column < columns && row < rows && insideColumns[column].Start >= 0 &&
+        insideRows[row].Start >= 0) {
+      const GridSpan across = insideColumns[column];
+      const GridSpan down = insideRows[row];
+      const uint32_t pixel = PixelOf(cell.Colour);
+      uint32_t* line = pixels + down.Start + across.Start;
+      if ((across.Extra | down.Extra) == 0) {
+        *line = pixel;
+      } else {
+        for (int64_t y = 0; y <= down.Extra; ++y, line += stride) {
+          FillPixels(line, across.Extra + 1, pixel);
+        }
+      }
       last = cell.Colour;
     } else if (GridCell(cell.Column, cell.Row, cell.Colour)) {
       last = cell.Colour;

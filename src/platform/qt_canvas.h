@@ -167,11 +167,16 @@ class QtCanvas final : public Canvas {
   const float* gridRowLines_ = nullptr;
   std::vector<int64_t> gridColumnPixels_;
   std::vector<int64_t> gridRowPixels_;
-  // Per cell column, the pixel column of a cell that is one pixel wide inside the
-  // image; per cell row, the offset in pixels_ of a one-pixel row inside this
-  // canvas's rows. -1 for the others, which GridCell draws.
-  std::vector<int64_t> gridLoneColumns_;
-  std::vector<int64_t> gridLoneRowOffsets_;
+  // Per cell column, the first pixel column of a cell wholly inside the image and
+  // the columns after it; per cell row, the offset in pixels_ of the first row of a
+  // cell wholly inside this canvas's rows and the rows after it. Start -1 for the
+  // others, which GridCell draws.
+  struct GridSpan {
+    int64_t Start = -1;
+    int64_t Extra = 0;
+  };
+  std::vector<GridSpan> gridInsideColumns_;
+  std::vector<GridSpan> gridInsideRows_;
   bool gridConverted_ = false;
   float gridLeft_ = 0.0f;
   float gridTop_ = 0.0f;

@@ -9,6 +9,14 @@
 #include "simulation/world_queries.h"
 #include "views/label_texts.h"
 
+// The cell pass's per-cell helpers run about a million times a tick on the
+// largest grid; the compiler's own choice left them as calls.
+#if defined(__GNUC__)
+#define ANTS_ALWAYS_INLINE [[gnu::always_inline]] inline
+#else
+#define ANTS_ALWAYS_INLINE inline
+#endif
+
 namespace ants {
 
 namespace {
@@ -145,7 +153,8 @@ void TerrainPainter::FindBandRows(Canvas& band, const ViewFacts& facts,
 
 // A corner of the cell is inside when an edge of each direction is, so the four
 // corners' tests reduce to one per column and one per row.
-bool TerrainPainter::CellVisible(const ViewFacts& facts, int column, int row) const {
+ANTS_ALWAYS_INLINE bool TerrainPainter::CellVisible(const ViewFacts& facts, int column,
+                                                    int row) const {
   if (column >= 0 && row >= 0 && static_cast<std::size_t>(column) < columnsInView_.size() &&
       static_cast<std::size_t>(row) < rowsInView_.size()) {
     return columnsInView_[static_cast<std::size_t>(column)] != 0 &&
@@ -396,6 +405,22 @@ void TerrainPainter::ClearViews(const World& world) {
   ClearTerrain(terrainView_);
 }
 
+// Every cell's colour becomes the minimap's fill colour, the last one's staying:
+// it is set when the held cells are drawn.
+ANTS_ALWAYS_INLINE void TerrainPainter::CellOnMinimap(const ViewFacts& facts, int column, int row,
+                                                      PackedColour colour) {
+  mapFillColour_ = colour;
+  mapFillPending_ = true;
+  if (facts.ShowOdor != 1 || !facts.PanelVisible) return;
+  if (column >= 1 && row >= 1 && column < minimap_.GridColumnCount() &&
+      row < minimap_.GridRowCount()) {
+    mapCells_[mapCellCount_] = {column, row, colour};
+    if (++mapCellCount_ == mapCells_.size()) FlushMapCells();
+    return;
+  }
+  BoxOnMinimap(facts, column, row, colour);
+}
+
 TerrainPainter::CellMark TerrainPainter::MarkOf(const TerrainCell& cell, int column, int row,
                                                 PackedColour colour) {
   CellMark mark;
@@ -436,19 +461,8 @@ void TerrainPainter::DrawCell(const World& world, int column, int row) {
   CellOnTerrain(terrainView_, facts, MarkOf(cell, column, row, colour));
 }
 
-// Every cell's colour becomes the minimap's fill colour, the last one's staying:
-// it is set when the held cells are drawn.
-void TerrainPainter::CellOnMinimap(const ViewFacts& facts, int column, int row,
-                                   PackedColour colour) {
-  mapFillColour_ = colour;
-  mapFillPending_ = true;
-  if (facts.ShowOdor != 1 || !facts.PanelVisible) return;
-  if (column >= 1 && row >= 1 && column < minimap_.GridColumnCount() &&
-      row < minimap_.GridRowCount()) {
-    mapCells_[mapCellCount_] = {column, row, colour};
-    if (++mapCellCount_ == mapCells_.size()) FlushMapCells();
-    return;
-  }
+void TerrainPainter::BoxOnMinimap(const ViewFacts& facts, int column, int row,
+                                  PackedColour colour) {
   FlushMapCells();
   const double size = facts.CellSize;
   minimap_.SetFillColour(colour);

@@ -191,6 +191,8 @@ class TerrainPainter final : public TickDrawing {
   void VisibleCellOnTerrain(Canvas& view, const ViewFacts& facts, const CellMark& mark);
   static CellMark MarkOf(const TerrainCell& cell, int column, int row, PackedColour colour);
   void CellOnMinimap(const ViewFacts& facts, int column, int row, PackedColour colour);
+  // A cell outside the minimap's grid lines, as a box.
+  void BoxOnMinimap(const ViewFacts& facts, int column, int row, PackedColour colour);
   // Draws the minimap's held cells and sets its fill colour to the last cell's.
   void FlushMapCells();
   void BrickOnTerrain(Canvas& view, const ViewFacts& facts, const BrickMark& mark);
