@@ -215,6 +215,11 @@ class UpperStateProbe final : public TickDrawing {
     Enter();
     drawing_.DrawCell(world, column, row);
   }
+  void DrawCellLook(const World& world, const CellLook& look) override {
+    Enter();
+    drawing_.DrawCellLook(world, look);
+  }
+  bool ReadsOnlyCellLooks() const override { return drawing_.ReadsOnlyCellLooks(); }
   void DrawBricks(const World& world) override {
     Enter();
     drawing_.DrawBricks(world);

@@ -3,9 +3,35 @@
 // hold actions and the population-limit notice. The windows implement them; a
 // headless run passes none, and the tick then draws nothing and acts alone.
 
+#include <cstdint>
+
 #include "simulation/world.h"
 
 namespace ants {
+
+// What the drawing of a cell reads of it, as the cell pass leaves it between its
+// colouring and its fading. The pass on several threads takes these where the cell
+// is at hand, so the thread that draws reads them in order instead of reaching into
+// the grid again, a cache miss on another processor's line for nearly every cell.
+struct CellLook {
+  int16_t Column = 0;
+  int16_t Row = 0;
+  int16_t AntCount = 0;
+  bool NoFood = false;  // no food lies on the cell
+  double Odor = 0.0;
+  double OdorColour = 0.0;
+
+  static CellLook Of(int column, int row, const TerrainCell& cell) {
+    CellLook look;
+    look.Column = static_cast<int16_t>(column);
+    look.Row = static_cast<int16_t>(row);
+    look.AntCount = cell.AntCount;
+    look.NoFood = cell.Food == 0.0;
+    look.Odor = cell.Odor;
+    look.OdorColour = cell.OdorColour;
+    return look;
+  }
+};
 
 // The drawing passes, called in the tick's fixed order. They read the world only.
 class TickDrawing {
@@ -21,6 +47,15 @@ class TickDrawing {
   // cell's colour is as the pass left it, its trace already faded. Fixed within a
   // tick.
   virtual bool WantsEveryCell(const World& /*world*/) { return true; }
+  // The same cell given as the pass saw it; the grid holds the same values while
+  // the call lasts, unless the drawing reads only the looks.
+  virtual void DrawCellLook(const World& world, const CellLook& look) {
+    DrawCell(world, look.Column, look.Row);
+  }
+  // True for a drawing whose cells read nothing of the grid but their looks: the
+  // pass on several threads may then fade a cell before its look is drawn, and
+  // visits each cell once instead of twice.
+  virtual bool ReadsOnlyCellLooks() const { return false; }
   virtual void DrawBricks(const World& /*world*/) {}
   virtual void DrawNests(const World& /*world*/) {}
   virtual void DrawFood(const World& /*world*/) {}

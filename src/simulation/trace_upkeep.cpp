@@ -130,7 +130,7 @@ constexpr uint32_t kNoCell = ~uint32_t{0};
 struct Run {
   enum Stage : int { Waiting, Coloured, Drawn };
   alignas(kCacheLine) std::atomic<int> Reached{Waiting};
-  alignas(kCacheLine) std::vector<uint32_t> ToDraw;  // column << 16 | row, in order
+  alignas(kCacheLine) std::vector<CellLook> ToDraw;  // in the walk's order
   int32_t TraceCells = 0;
   uint32_t LastToDraw = kNoCell;  // the last cell the drawing would have had
 };
@@ -201,7 +201,7 @@ void CellPass(World& world, TickDrawing* drawing, int threads) {
     grid.VisitMarked([&](int column, int row, TerrainCell& cell) {
       if (ClampAndColour(facts, column, row, cell)) {
         if (drawing != nullptr) {
-          drawing->DrawCell(world, column, row);
+          drawing->DrawCellLook(world, CellLook::Of(column, row, cell));
           ClearUpperVectorState();
         }
         lastToDraw = static_cast<uint32_t>(column) << 16 | static_cast<uint32_t>(row);
@@ -244,15 +244,30 @@ void CellPass(World& world, TickDrawing* drawing, int threads) {
   // cell at a time on this thread: the threads clamp and colour run after run, this
   // thread draws the runs in order as they are ready, and the threads fade the runs
   // drawn.
+  // A drawing that reads only the looks lets each cell fade as soon as its look is
+  // taken: one visit a cell, and no fading after the drawing.
+  const bool fadeAtOnce = drawing != nullptr && drawing->ReadsOnlyCellLooks();
   const auto colour = [&](int k) {
     Run& run = runs.Each[static_cast<std::size_t>(k)];
     run.ToDraw.clear();
-    grid.VisitMarkedPart(k, count, [&](int column, int row, TerrainCell& cell) {
-      if (ClampAndColour(facts, column, row, cell)) {
-        run.ToDraw.push_back(static_cast<uint32_t>(column) << 16 | static_cast<uint32_t>(row));
-      }
-      return true;
-    });
+    if (fadeAtOnce) {
+      int32_t found = 0;
+      grid.VisitMarkedPart(k, count, [&](int column, int row, TerrainCell& cell) {
+        if (ClampAndColour(facts, column, row, cell)) {
+          run.ToDraw.push_back(CellLook::Of(column, row, cell));
+        }
+        found += FadeAndClearCode(facts, cell) ? 1 : 0;
+        return TerrainGrid::NeedsCellPass(cell);
+      });
+      run.TraceCells = found;
+    } else {
+      grid.VisitMarkedPart(k, count, [&](int column, int row, TerrainCell& cell) {
+        if (ClampAndColour(facts, column, row, cell)) {
+          run.ToDraw.push_back(CellLook::Of(column, row, cell));
+        }
+        return true;
+      });
+    }
     run.Reached.store(Run::Coloured, std::memory_order_release);
   };
   const auto fade = [&](int k) {
@@ -284,16 +299,8 @@ void CellPass(World& world, TickDrawing* drawing, int threads) {
             std::this_thread::yield();
           }
         }
-        const std::vector<uint32_t>& cells = run.ToDraw;
-        for (std::size_t index = 0; index < cells.size(); ++index) {
-          // The parts coloured these cells on other processors: fetch ahead.
-          if (index + 8 < cells.size()) {
-            const uint32_t ahead = cells[index + 8];
-            __builtin_prefetch(
-                &grid(static_cast<int>(ahead >> 16), static_cast<int>(ahead & 0xFFFF)));
-          }
-          const uint32_t cell = cells[index];
-          drawing->DrawCell(world, static_cast<int>(cell >> 16), static_cast<int>(cell & 0xFFFF));
+        for (const CellLook& look : run.ToDraw) {
+          drawing->DrawCellLook(world, look);
           ClearUpperVectorState();
         }
         run.Reached.store(Run::Drawn, std::memory_order_release);
@@ -303,6 +310,7 @@ void CellPass(World& world, TickDrawing* drawing, int threads) {
         colour(k);
       }
     }
+    if (fadeAtOnce) return;
     for (int k = runs.NextToFade.fetch_add(1); k < count; k = runs.NextToFade.fetch_add(1)) {
       fade(k);
     }

@@ -421,24 +421,28 @@ ANTS_ALWAYS_INLINE void TerrainPainter::CellOnMinimap(const ViewFacts& facts, in
   BoxOnMinimap(facts, column, row, colour);
 }
 
-TerrainPainter::CellMark TerrainPainter::MarkOf(const TerrainCell& cell, int column, int row,
-                                                PackedColour colour) {
+TerrainPainter::CellMark TerrainPainter::MarkOf(const CellLook& look, PackedColour colour) {
   CellMark mark;
-  mark.Column = static_cast<int16_t>(column);
-  mark.Row = static_cast<int16_t>(row);
-  mark.AntCount = cell.AntCount;
-  mark.TraceLabel = cell.Food == 0.0 && cell.Odor != 0.0;
+  mark.Column = look.Column;
+  mark.Row = look.Row;
+  mark.AntCount = look.AntCount;
+  mark.TraceLabel = look.NoFood && look.Odor != 0.0;
   mark.Colour = colour;
-  mark.Odor = cell.Odor;
+  mark.Odor = look.Odor;
   return mark;
+}
+
+void TerrainPainter::DrawCell(const World& world, int column, int row) {
+  DrawCellLook(world, CellLook::Of(column, row, world.Grid(column, row)));
 }
 
 // Called for about a million cells a tick on the largest grid, on the cell pass's
 // own thread, which the rest of the tick waits for: only the cells inside the
 // terrain view get a mark, and the minimap's cells are held and drawn in batches.
-void TerrainPainter::DrawCell(const World& world, int column, int row) {
-  const TerrainCell& cell = world.Grid(column, row);
-  const PackedColour colour = ColourOf(cell.OdorColour);
+void TerrainPainter::DrawCellLook(const World& world, const CellLook& look) {
+  const int column = look.Column;
+  const int row = look.Row;
+  const PackedColour colour = ColourOf(look.OdorColour);
   if (Deferred()) {
     // Room for every visible cell was made when the tick began.
     anyCellSeen_ = true;
@@ -448,7 +452,7 @@ void TerrainPainter::DrawCell(const World& world, int column, int row) {
     if (world.ShowOdor != 1) return;
     if (CellVisible(facts, column, row) &&
         (keptStage_ == 0 || keptCells_.size() < keptCells_.capacity())) {
-      keptCells_.push_back(MarkOf(cell, column, row, colour));
+      keptCells_.push_back(MarkOf(look, colour));
     }
     if (++cellsSeen_ == cellsNextHandOver_) {
       HandCells(false);
@@ -458,7 +462,7 @@ void TerrainPainter::DrawCell(const World& world, int column, int row) {
   }
   const ViewFacts facts = FactsOf(world);
   CellOnMinimap(facts, column, row, colour);
-  CellOnTerrain(terrainView_, facts, MarkOf(cell, column, row, colour));
+  CellOnTerrain(terrainView_, facts, MarkOf(look, colour));
 }
 
 void TerrainPainter::BoxOnMinimap(const ViewFacts& facts, int column, int row,

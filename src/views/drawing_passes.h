@@ -77,6 +77,8 @@ class TerrainPainter final : public TickDrawing {
   // With the traces hidden no cell shows on either canvas: only the last one's
   // colour, which stays the fill colour.
   bool WantsEveryCell(const World& world) override { return world.ShowOdor == 1; }
+  void DrawCellLook(const World& world, const CellLook& look) override;
+  bool ReadsOnlyCellLooks() const override { return true; }
   void DrawBricks(const World& world) override;
   void DrawNests(const World& world) override;
   void DrawFood(const World& world) override;
@@ -189,7 +191,7 @@ class TerrainPainter final : public TickDrawing {
   void CellOnTerrain(Canvas& view, const ViewFacts& facts, const CellMark& mark);
   // A cell known to be inside the view: its box and labels.
   void VisibleCellOnTerrain(Canvas& view, const ViewFacts& facts, const CellMark& mark);
-  static CellMark MarkOf(const TerrainCell& cell, int column, int row, PackedColour colour);
+  static CellMark MarkOf(const CellLook& look, PackedColour colour);
   void CellOnMinimap(const ViewFacts& facts, int column, int row, PackedColour colour);
   // A cell outside the minimap's grid lines, as a box.
   void BoxOnMinimap(const ViewFacts& facts, int column, int row, PackedColour colour);

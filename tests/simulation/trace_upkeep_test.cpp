@@ -18,18 +18,23 @@
 namespace ants {
 namespace {
 
-// The cells handed to the drawing, in order, with the trace and colour each had
-// when it was drawn.
+// The cells handed to the drawing, in order, with what each showed when it was
+// drawn.
 struct DrawnCell {
   int Column = 0;
   int Row = 0;
   double Odor = 0.0;
   double Colour = 0.0;
+  int AntCount = 0;
+  bool NoFood = false;
   friend bool operator==(const DrawnCell&, const DrawnCell&) = default;
 };
 
+// Reads each drawn cell from the grid, or with `looksOnly` from the look the pass
+// hands over, which lets the pass fade the cell before the look is drawn.
 class CellOrder final : public TickDrawing {
  public:
+  explicit CellOrder(bool looksOnly = false) : looksOnly_(looksOnly) {}
   std::vector<std::pair<int, int>> cells;
   std::vector<DrawnCell> seen;
   bool everyCell = true;
@@ -38,14 +43,26 @@ class CellOrder final : public TickDrawing {
   void DrawCell(const World& world, int column, int row) override {
     cells.emplace_back(column, row);
     const TerrainCell& cell = world.Grid(column, row);
-    seen.push_back({column, row, cell.Odor, cell.OdorColour});
+    seen.push_back({column, row, cell.Odor, cell.OdorColour, cell.AntCount, cell.Food == 0.0});
   }
+  void DrawCellLook(const World& world, const CellLook& look) override {
+    if (!looksOnly_) {
+      TickDrawing::DrawCellLook(world, look);
+      return;
+    }
+    cells.emplace_back(look.Column, look.Row);
+    seen.push_back({look.Column, look.Row, look.Odor, look.OdorColour, look.AntCount, look.NoFood});
+  }
+  bool ReadsOnlyCellLooks() const override { return looksOnly_; }
   void DrawBricks(const World&) override {}
   void DrawNests(const World&) override {}
   void DrawFood(const World&) override {}
   void DrawAnt(const World&, int, int) override {}
   void DrawFrames(const World&) override {}
   void DrawStatus(const World&) override {}
+
+ private:
+  bool looksOnly_ = false;
 };
 
 // The cell pass as a walk over every interior cell, the model the pass over the
@@ -99,26 +116,28 @@ std::string MarksBesideNeeds(const TerrainGrid& grid) {
 // ring, a row of traces across the whole grid, whole and fractional. The grid is
 // 262 cells high, so columns begin in the middle of mark words, and large enough
 // for four threads to take a part each; the drawing, where there is one, sees each
-// cell clamped and coloured and not yet faded, whatever the thread count. A drawing
-// that wants only the last cell gets that one alone, with its colour, after it
-// faded.
+// cell clamped and coloured and not yet faded, whatever the thread count, whether it
+// reads the grid or only the looks handed over. A drawing that wants only the last
+// cell gets that one alone, with its colour, after it faded.
 TEST(CellPass, VisitsTheCellsAWalkOverEveryCellVisitsInTheSameOrder) {
   const int side = 262;
   const World start = testing::QuartersWorld(side, 40, "3", 5, 20);
   ASSERT_EQ(CellPassParts(start.Grid, 4), 4) << "too small a grid to split";
-  enum class Drawn { No, Every, Last };
+  enum class Drawn { No, Every, Last, Looks };
   const struct {
     int threads;
     Drawn drawn;
-  } runs[] = {{1, Drawn::Every}, {1, Drawn::No}, {2, Drawn::Every}, {4, Drawn::Every},
-              {4, Drawn::No},    {3, Drawn::No}, {1, Drawn::Last},  {4, Drawn::Last}};
+  } runs[] = {{1, Drawn::Every}, {1, Drawn::No},    {2, Drawn::Every}, {4, Drawn::Every},
+              {4, Drawn::No},    {3, Drawn::No},    {1, Drawn::Last},  {4, Drawn::Last},
+              {1, Drawn::Looks}, {2, Drawn::Looks}, {4, Drawn::Looks}};
   for (const auto& run : runs) {
     World world = start;
     SeededRandomSource random(7);
     const std::string what = std::to_string(run.threads) + " threads, " +
                              (run.drawn == Drawn::No      ? "not drawn"
                               : run.drawn == Drawn::Every ? "drawn"
-                                                          : "last cell drawn");
+                              : run.drawn == Drawn::Last  ? "last cell drawn"
+                                                          : "drawn from the looks");
     for (int tick = 0; tick < 40; ++tick) {
       world.Running = tick % 7 != 3;
       switch (tick) {
@@ -149,13 +168,13 @@ TEST(CellPass, VisitsTheCellsAWalkOverEveryCellVisitsInTheSameOrder) {
           break;
       }
       World model = world;
-      CellOrder drawn, modelDrawn;
+      CellOrder drawn(run.drawn == Drawn::Looks), modelDrawn;
       drawn.everyCell = run.drawn != Drawn::Last;
       CellPass(world, run.drawn != Drawn::No ? &drawn : nullptr, run.threads);
       CellPassOverEveryCell(model, modelDrawn);
       ASSERT_EQ(testing::FirstDifference(world, model), "") << what << ", tick " << tick;
       ASSERT_EQ(world.TraceCells, model.TraceCells) << what << ", tick " << tick;
-      if (run.drawn == Drawn::Every) {
+      if (run.drawn == Drawn::Every || run.drawn == Drawn::Looks) {
         ASSERT_TRUE(drawn.seen == modelDrawn.seen) << what << ", tick " << tick;
       }
       if (run.drawn == Drawn::Last) {
