@@ -220,6 +220,22 @@ class UpperStateProbe final : public TickDrawing {
     drawing_.DrawCellLook(world, look);
   }
   bool ReadsOnlyCellLooks() const override { return drawing_.ReadsOnlyCellLooks(); }
+  void DrawCellLooks(const World& world, const CellLook* looks, std::size_t count) override {
+    Enter();
+    drawing_.DrawCellLooks(world, looks, count);
+  }
+  bool TakesCellRuns(const World& world, int lanes) override {
+    Enter();
+    return drawing_.TakesCellRuns(world, lanes);
+  }
+  void CellRunTaken(const World& world, int lane, int run, const CellLook* looks,
+                    std::size_t count) override {
+    drawing_.CellRunTaken(world, lane, run, looks, count);
+  }
+  void CellRunsDone(const World& world) override {
+    Enter();
+    drawing_.CellRunsDone(world);
+  }
   void DrawBricks(const World& world) override {
     Enter();
     drawing_.DrawBricks(world);

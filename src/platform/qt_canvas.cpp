@@ -6,6 +6,7 @@
 #include <QPointF>
 #include <QRect>
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -462,6 +463,82 @@ void QtCanvas::GridCells(const GridCellColour* cells, std::size_t count) {
   }
   SetFillColour(last);
   SetFillStyle(FillStyle::Solid);
+}
+
+bool QtCanvas::BeginGridLanes(int lanes) {
+  if (pixels_ == nullptr || lanes < 1) return false;
+  if (!gridConverted_ || gridLeft_ != Scale().Left || gridTop_ != Scale().Top ||
+      gridPixelsPerUnit_ != pixelsPerUnit_) {
+    ConvertGridLines();
+  }
+  const auto pixels = static_cast<std::size_t>(stride_) * static_cast<std::size_t>(height_);
+  if (gridLanes_.size() < static_cast<std::size_t>(lanes)) {
+    gridLanes_.resize(static_cast<std::size_t>(lanes));
+  }
+  for (std::vector<uint64_t>& lane : gridLanes_) {
+    if (lane.size() != pixels) lane.assign(pixels, 0);
+  }
+  openLanes_ = lanes;
+  return true;
+}
+
+// The pixels GridCell would set, each stamped with the run in the lane's own plane.
+void QtCanvas::LaneGridCell(int lane, int run, int column, int row, PackedColour colour) {
+  assert(lane >= 0 && lane < openLanes_);
+  assert(column >= 1 && row >= 1 && static_cast<std::size_t>(column) < gridColumnPixels_.size() &&
+         static_cast<std::size_t>(row) < gridRowPixels_.size());
+  uint64_t* plane = gridLanes_[static_cast<std::size_t>(lane)].data();
+  const uint64_t stamped = (static_cast<uint64_t>(run) + 1) << 32 | PixelOf(colour);
+  // Most cells of a large grid lie inside the picture, a lone pixel or two or four,
+  // whose places the tables hold.
+  const GridSpan across = gridInsideColumns_[static_cast<std::size_t>(column)];
+  const GridSpan down = gridInsideRows_[static_cast<std::size_t>(row)];
+  if (across.Start >= 0 && down.Start >= 0) {
+    uint64_t* line = plane + down.Start + across.Start;
+    for (int64_t y = 0; y <= down.Extra; ++y, line += stride_) {
+      for (int64_t x = 0; x <= across.Extra; ++x) line[x] = stamped;
+    }
+    return;
+  }
+  const int64_t first = gridColumnPixels_[static_cast<std::size_t>(column) - 1];
+  const int64_t second = gridColumnPixels_[static_cast<std::size_t>(column)];
+  const int64_t upper = gridRowPixels_[static_cast<std::size_t>(row) - 1];
+  const int64_t lower = gridRowPixels_[static_cast<std::size_t>(row)];
+  if (first == kNoGridPixel || second == kNoGridPixel || upper == kNoGridPixel ||
+      lower == kNoGridPixel) {
+    return;
+  }
+  // GridCell's rectangle, clipped as FillRect clips it.
+  const int64_t left = std::max<int64_t>(std::min(first, second), 0);
+  const int64_t right = std::min<int64_t>(std::max(first, second), width_ - 1);
+  const int64_t top = std::max<int64_t>(std::min(upper, lower), firstRow_);
+  const int64_t bottom = std::min<int64_t>(std::max(upper, lower), endRow_ - 1);
+  if (left > right || top > bottom) return;
+  for (int64_t y = top; y <= bottom; ++y) {
+    uint64_t* line = plane + y * stride_;
+    for (int64_t x = left; x <= right; ++x) line[x] = stamped;
+  }
+}
+
+// A pixel's last writer is the lane entry of the latest run: a run is one lane's,
+// and within it the lane kept the last cell's value.
+void QtCanvas::EndGridLanes() {
+  const auto lanes = static_cast<std::size_t>(openLanes_);
+  openLanes_ = 0;
+  if (pixels_ == nullptr) return;
+  for (int64_t y = 0; y < height_; ++y) {
+    uint32_t* line = pixels_ + y * stride_;
+    const std::size_t start = static_cast<std::size_t>(y) * static_cast<std::size_t>(stride_);
+    for (int64_t x = 0; x < width_; ++x) {
+      uint64_t latest = 0;
+      for (std::size_t lane = 0; lane < lanes; ++lane) {
+        uint64_t& entry = gridLanes_[lane][start + static_cast<std::size_t>(x)];
+        latest = std::max(latest, entry);
+        entry = 0;
+      }
+      if (latest != 0) line[x] = static_cast<uint32_t>(latest);
+    }
+  }
 }
 
 void QtCanvas::Circle(float x, float y, float radius, PackedColour outline) {

@@ -106,6 +106,9 @@ class QtCanvas final : public Canvas {
                     int rowCount) override;
   bool GridCell(int column, int row, PackedColour colour) override;
   void GridCells(const GridCellColour* cells, std::size_t count) override;
+  bool BeginGridLanes(int lanes) override;
+  void LaneGridCell(int lane, int run, int column, int row, PackedColour colour) override;
+  void EndGridLanes() override;
   bool RowsCouldShow(float top, float bottom) override;
 
   int SplitIntoBands(int wanted) override;
@@ -181,6 +184,11 @@ class QtCanvas final : public Canvas {
   float gridLeft_ = 0.0f;
   float gridTop_ = 0.0f;
   double gridPixelsPerUnit_ = 0.0;
+  // Per lane of grid cells drawn on threads, per pixel of the picture (rows of
+  // stride_, as the image's): the run that last wrote the pixel, plus one, above the pixel's value;
+  // 0 where the lane wrote none. All zero between lanes' drawings.
+  std::vector<std::vector<uint64_t>> gridLanes_;
+  int openLanes_ = 0;
   QSize logicalSize_;
   QPainter painter_;  // open from the first text or slanted line to Image()
   QFont font_;

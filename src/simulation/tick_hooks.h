@@ -3,6 +3,7 @@
 // hold actions and the population-limit notice. The windows implement them; a
 // headless run passes none, and the tick then draws nothing and acts alone.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "simulation/world.h"
@@ -56,6 +57,22 @@ class TickDrawing {
   // pass on several threads may then fade a cell before its look is drawn, and
   // visits each cell once instead of twice.
   virtual bool ReadsOnlyCellLooks() const { return false; }
+  // A run of such cells in order, as DrawCellLook for each would draw them; the
+  // pass on several threads hands its runs over so, a call a run instead of a call
+  // a cell.
+  virtual void DrawCellLooks(const World& world, const CellLook* looks, std::size_t count) {
+    for (std::size_t k = 0; k < count; ++k) DrawCellLook(world, looks[k]);
+  }
+  // The pass on several threads may also hand each run of looks to the drawing on
+  // the thread that took them, before they are drawn in order. TakesCellRuns, on
+  // the tick's thread before the parts start, says whether the drawing wants them;
+  // CellRunTaken then comes from part `lane` of `lanes` for each run the part
+  // takes, in increasing order of the runs, which follow the walk; CellRunsDone
+  // comes on the tick's thread once every part has finished, before DrawBricks.
+  virtual bool TakesCellRuns(const World& /*world*/, int /*lanes*/) { return false; }
+  virtual void CellRunTaken(const World& /*world*/, int /*lane*/, int /*run*/,
+                            const CellLook* /*looks*/, std::size_t /*count*/) {}
+  virtual void CellRunsDone(const World& /*world*/) {}
   virtual void DrawBricks(const World& /*world*/) {}
   virtual void DrawNests(const World& /*world*/) {}
   virtual void DrawFood(const World& /*world*/) {}

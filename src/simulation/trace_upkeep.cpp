@@ -247,7 +247,12 @@ void CellPass(World& world, TickDrawing* drawing, int threads) {
   // A drawing that reads only the looks lets each cell fade as soon as its look is
   // taken: one visit a cell, and no fading after the drawing.
   const bool fadeAtOnce = drawing != nullptr && drawing->ReadsOnlyCellLooks();
-  const auto colour = [&](int k) {
+  bool runsTaken = false;
+  if (drawing != nullptr) {
+    runsTaken = drawing->TakesCellRuns(world, parts);
+    ClearUpperVectorState();
+  }
+  const auto colour = [&](int k, int part) {
     Run& run = runs.Each[static_cast<std::size_t>(k)];
     run.ToDraw.clear();
     if (fadeAtOnce) {
@@ -267,6 +272,10 @@ void CellPass(World& world, TickDrawing* drawing, int threads) {
         }
         return true;
       });
+    }
+    if (runsTaken) {
+      drawing->CellRunTaken(world, part, k, run.ToDraw.data(), run.ToDraw.size());
+      ClearUpperVectorState();
     }
     run.Reached.store(Run::Coloured, std::memory_order_release);
   };
@@ -294,20 +303,18 @@ void CellPass(World& world, TickDrawing* drawing, int threads) {
         while (run.Reached.load(std::memory_order_acquire) == Run::Waiting) {
           const int next = runs.NextToColour.fetch_add(1);
           if (next < count) {
-            colour(next);
+            colour(next, part);
           } else {
             std::this_thread::yield();
           }
         }
-        for (const CellLook& look : run.ToDraw) {
-          drawing->DrawCellLook(world, look);
-          ClearUpperVectorState();
-        }
+        drawing->DrawCellLooks(world, run.ToDraw.data(), run.ToDraw.size());
+        ClearUpperVectorState();
         run.Reached.store(Run::Drawn, std::memory_order_release);
       }
     } else {
       for (int k = runs.NextToColour.fetch_add(1); k < count; k = runs.NextToColour.fetch_add(1)) {
-        colour(k);
+        colour(k, part);
       }
     }
     if (fadeAtOnce) return;
@@ -315,6 +322,10 @@ void CellPass(World& world, TickDrawing* drawing, int threads) {
       fade(k);
     }
   });
+  if (runsTaken) {
+    drawing->CellRunsDone(world);
+    ClearUpperVectorState();
+  }
   int32_t total = 0;
   uint32_t lastToDraw = kNoCell;
   for (int k = 0; k < count; ++k) {

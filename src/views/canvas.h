@@ -179,6 +179,19 @@ class Canvas {
   int GridColumnCount() const { return gridColumnCount_; }
   int GridRowCount() const { return gridRowCount_; }
 
+  // The same cells drawn from several threads at once, where the canvas can
+  // (BeginGridLanes returns true; the default cannot). Thread `lane`, 0 to lanes - 1,
+  // draws its cells with LaneGridCell in runs numbered in the order the cells would
+  // be drawn one by one, each lane taking its runs in increasing order and the
+  // cells of a run in order; no other drawing goes on meanwhile. EndGridLanes then
+  // leaves the picture as GridCell for every cell, run after run, would have. The
+  // cells must lie within the lines, and the state is left alone: the caller sets
+  // the fill colour and style the last GridCell would have left.
+  virtual bool BeginGridLanes(int /*lanes*/) { return false; }
+  virtual void LaneGridCell(int /*lane*/, int /*run*/, int /*column*/, int /*row*/,
+                            PackedColour /*colour*/) {}
+  virtual void EndGridLanes() {}
+
   // Whether a Print at the text position could set a pixel: false only where none
   // of its text could show, so that the caller may leave the text unformatted.
   virtual bool TextCouldShow() { return true; }

@@ -448,7 +448,7 @@ void TerrainPainter::DrawCellLook(const World& world, const CellLook& look) {
     anyCellSeen_ = true;
     lastCellColour_ = colour;
     const ViewFacts& facts = keptFacts_;
-    CellOnMinimap(facts, column, row, colour);
+    if (!mapCellLanes_) CellOnMinimap(facts, column, row, colour);
     if (world.ShowOdor != 1) return;
     if (CellVisible(facts, column, row) &&
         (keptStage_ == 0 || keptCells_.size() < keptCells_.capacity())) {
@@ -463,6 +463,63 @@ void TerrainPainter::DrawCellLook(const World& world, const CellLook& look) {
   const ViewFacts facts = FactsOf(world);
   CellOnMinimap(facts, column, row, colour);
   CellOnTerrain(terrainView_, facts, MarkOf(look, colour));
+}
+
+// With the minimap's cells drawn in lanes, what is left of each cell is its mark for
+// the terrain view, if it shows there, and the count towards the next hand-over.
+void TerrainPainter::DrawCellLooks(const World& world, const CellLook* looks, std::size_t count) {
+  if (!Deferred() || !mapCellLanes_) {
+    for (std::size_t k = 0; k < count; ++k) DrawCellLook(world, looks[k]);
+    return;
+  }
+  if (count == 0) return;
+  anyCellSeen_ = true;
+  lastCellColour_ = ColourOf(looks[count - 1].OdorColour);
+  const ViewFacts& facts = keptFacts_;
+  for (std::size_t k = 0; k < count; ++k) {
+    const CellLook& look = looks[k];
+    if (CellVisible(facts, look.Column, look.Row) &&
+        (keptStage_ == 0 || keptCells_.size() < keptCells_.capacity())) {
+      keptCells_.push_back(MarkOf(look, ColourOf(look.OdorColour)));
+    }
+    if (++cellsSeen_ == cellsNextHandOver_) {
+      HandCells(false);
+      cellsNextHandOver_ += cellsBatch_;
+    }
+  }
+}
+
+// Where every cell would take GridCell: traces shown on a visible panel, whose lines
+// ClearViews set for this grid.
+bool TerrainPainter::TakesCellRuns(const World& world, int lanes) {
+  mapCellLanes_ = false;
+  if (!Deferred() || keptStage_ == 0 || world.ShowOdor != 1 || !keptFacts_.PanelVisible) {
+    return false;
+  }
+  if (mapColumnLines_.size() != static_cast<std::size_t>(world.Grid.Width()) + 2 ||
+      mapRowLines_.size() != static_cast<std::size_t>(world.Grid.Height()) + 2) {
+    return false;
+  }
+  mapCellLanes_ = minimap_.BeginGridLanes(lanes);
+  return mapCellLanes_;
+}
+
+void TerrainPainter::CellRunTaken(const World& /*world*/, int lane, int run, const CellLook* looks,
+                                  std::size_t count) {
+  for (std::size_t k = 0; k < count; ++k) {
+    minimap_.LaneGridCell(lane, run, looks[k].Column, looks[k].Row, ColourOf(looks[k].OdorColour));
+  }
+}
+
+// The state GridCell leaves after the last cell: its colour, solid.
+void TerrainPainter::CellRunsDone(const World& /*world*/) {
+  if (!mapCellLanes_) return;
+  mapCellLanes_ = false;
+  minimap_.EndGridLanes();
+  if (anyCellSeen_) {
+    minimap_.SetFillColour(lastCellColour_);
+    minimap_.SetFillStyle(FillStyle::Solid);
+  }
 }
 
 void TerrainPainter::BoxOnMinimap(const ViewFacts& facts, int column, int row,

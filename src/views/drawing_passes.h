@@ -11,7 +11,9 @@
 // threads of their own, each canvas's in the tick's order: the cells while the cell
 // pass goes on, the rest from when the ant loop begins, while the simulation steps
 // the ants; the status pass waits for them. The minimap's cells, a pixel each, are
-// drawn by the cell pass's own thread. The ants are then taken all at once
+// drawn by the cell pass's threads, each into a plane of its own that the pass's
+// end merges in the walk's order (where the canvas cannot, by the pass's own
+// thread, cell after cell). The ants are then taken all at once
 // before any of them steps, which is how each would stand just before its own step:
 // a step moves only its own ant, and only a colony's own ants change its stock,
 // after its queen has been drawn. The terrain view is split into bands of rows, each
@@ -79,6 +81,12 @@ class TerrainPainter final : public TickDrawing {
   bool WantsEveryCell(const World& world) override { return world.ShowOdor == 1; }
   void DrawCellLook(const World& world, const CellLook& look) override;
   bool ReadsOnlyCellLooks() const override { return true; }
+  void DrawCellLooks(const World& world, const CellLook* looks, std::size_t count) override;
+  // The minimap's cells, on the threads that take them, where its canvas can.
+  bool TakesCellRuns(const World& world, int lanes) override;
+  void CellRunTaken(const World& world, int lane, int run, const CellLook* looks,
+                    std::size_t count) override;
+  void CellRunsDone(const World& world) override;
   void DrawBricks(const World& world) override;
   void DrawNests(const World& world) override;
   void DrawFood(const World& world) override;
@@ -253,6 +261,9 @@ class TerrainPainter final : public TickDrawing {
   // Every cell's colour becomes the fill colour: the last one's stays.
   bool anyCellSeen_ = false;
   PackedColour lastCellColour_ = 0;
+  // Whether the minimap's cells of this pass are drawn in lanes, by the threads
+  // that take them (CellRunTaken), instead of one by one with the rest.
+  bool mapCellLanes_ = false;
   // The cells drawn while the cell pass goes on: how many it has handed over, and
   // whether that is all of them.
   alignas(64) const CellMark* keptCellData_ = nullptr;

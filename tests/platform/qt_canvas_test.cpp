@@ -276,8 +276,11 @@ long DifferingPixels(const QImage& expected, const QImage& actual) {
 // A grid's cells drawn from lines converted once set the same pixels as each cell's
 // box: cells under a pixel, of a few pixels, with an inside, partly off the image,
 // on lines that are not finite, with and without the span shortcuts; one at a time,
-// in runs, into bands, and again after the picture changes size under the same scale
-// (where the lone pixels' places move).
+// in runs, into bands, in lanes, and again after the picture changes size under the
+// same scale (where the lone pixels' places move). In lanes, runs of seven cells are
+// dealt out to three lanes and the lanes' runs handed over in an order of their
+// own: where cells share a pixel, the cell of the latest run wins, whichever lane
+// drew it.
 TEST(QtCanvas, GridCellsSetThePixelsOfTheirBoxes) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   struct Case {
@@ -311,15 +314,16 @@ TEST(QtCanvas, GridCellsSetThePixelsOfTheirBoxes) {
     QtCanvas byGrid(kMinimapUnitTwips);
     QtCanvas inRuns(kMinimapUnitTwips);
     QtCanvas banded(kMinimapUnitTwips);
+    QtCanvas inLanes(kMinimapUnitTwips);
     const auto size = [&](QSize pixels) {
-      for (QtCanvas* canvas : {&byBoxes, &byGrid, &inRuns, &banded}) {
+      for (QtCanvas* canvas : {&byBoxes, &byGrid, &inRuns, &banded, &inLanes}) {
         canvas->Resize(pixels, c.Ratio, 96.0);
         canvas->SetScale({c.Left, c.Left, 750.0f, 600.0f});
         canvas->SetShortcuts(c.Shortcuts);
       }
     };
     size(QSize(50, 40));
-    for (QtCanvas* canvas : {&byGrid, &inRuns}) {
+    for (QtCanvas* canvas : {&byGrid, &inRuns, &inLanes}) {
       canvas->SetGridLines(lines.data(), static_cast<int>(lines.size()), lines.data(),
                            static_cast<int>(lines.size()));
     }
@@ -348,6 +352,20 @@ TEST(QtCanvas, GridCellsSetThePixelsOfTheirBoxes) {
         band.GridCells(cells.data(), cells.size());
         band.FinishDrawing();
       }
+      constexpr int kLanes = 3;
+      constexpr std::size_t kRunCells = 7;
+      const int runs = static_cast<int>((cells.size() + kRunCells - 1) / kRunCells);
+      ASSERT_TRUE(inLanes.BeginGridLanes(kLanes));
+      for (int lane = kLanes - 1; lane >= 0; --lane) {
+        for (int run = lane; run < runs; run += kLanes) {
+          const std::size_t first = static_cast<std::size_t>(run) * kRunCells;
+          const std::size_t end = std::min(cells.size(), first + kRunCells);
+          for (std::size_t k = first; k < end; ++k) {
+            inLanes.LaneGridCell(lane, run, cells[k].Column, cells[k].Row, cells[k].Colour);
+          }
+        }
+      }
+      inLanes.EndGridLanes();
     };
     drawAll();
     EXPECT_FALSE(byGrid.GridCell(40, 1, 0));  // outside the lines
@@ -357,6 +375,7 @@ TEST(QtCanvas, GridCellsSetThePixelsOfTheirBoxes) {
     EXPECT_EQ(DifferingPixels(expected, byGrid.Image()), 0);
     EXPECT_EQ(DifferingPixels(expected, inRuns.Image()), 0);
     EXPECT_EQ(DifferingPixels(expected, banded.Image()), 0);
+    EXPECT_EQ(DifferingPixels(expected, inLanes.Image()), 0);
 
     size(QSize(31, 23));
     drawAll();
@@ -364,6 +383,7 @@ TEST(QtCanvas, GridCellsSetThePixelsOfTheirBoxes) {
     EXPECT_EQ(DifferingPixels(smaller, byGrid.Image()), 0);
     EXPECT_EQ(DifferingPixels(smaller, inRuns.Image()), 0);
     EXPECT_EQ(DifferingPixels(smaller, banded.Image()), 0);
+    EXPECT_EQ(DifferingPixels(smaller, inLanes.Image()), 0);
   }
 }
 
