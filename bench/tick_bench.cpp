@@ -220,6 +220,7 @@ class UpperStateProbe final : public TickDrawing {
     drawing_.DrawCellLook(world, look);
   }
   bool ReadsOnlyCellLooks() const override { return drawing_.ReadsOnlyCellLooks(); }
+  bool WantsEveryCell(const World& world) override { return drawing_.WantsEveryCell(world); }
   void DrawCellLooks(const World& world, const CellLook* looks, std::size_t count) override {
     Enter();
     drawing_.DrawCellLooks(world, looks, count);
