@@ -1,5 +1,7 @@
 #include "simulation/worker_pool.h"
 
+#include <sched.h>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -115,6 +117,13 @@ WorkerPool& Pool() {
 
 void RunPartsOn(int parts, PartWork& work) {
   Pool().Run(std::clamp(parts, 1, kMostThreads), work);
+}
+
+int ProcessorsForThisProcess() {
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0) return std::max(1, CPU_COUNT(&allowed));
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
 }  // namespace ants

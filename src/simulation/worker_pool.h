@@ -12,6 +12,10 @@ namespace ants {
 // The most threads a tick uses, the caller's included.
 inline constexpr int kMostThreads = 16;
 
+// The processors this process may run on, at least 1: fewer than the machine has
+// when it is pinned (taskset, a container's share of the machine).
+int ProcessorsForThisProcess();
+
 class PartWork {
  public:
   virtual void Run(int part) = 0;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "simulation/numbers.h"
+#include "simulation/worker_pool.h"
 #include "simulation/world_queries.h"
 #include "views/label_texts.h"
 
@@ -112,9 +113,7 @@ void TerrainPainter::SetThreads(int threads) {
 }
 
 int TerrainPainter::ThreadsForThisMachine() {
-  const unsigned processors = std::thread::hardware_concurrency();
-  return processors == 0 ? 1
-                         : static_cast<int>(std::min<unsigned>(kWindowDrawingThreads, processors));
+  return std::min(kWindowDrawingThreads, ProcessorsForThisProcess());
 }
 
 void TerrainPainter::FindVisibleCells(const World& world) {

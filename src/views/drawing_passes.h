@@ -54,8 +54,10 @@ class TerrainPainter final : public TickDrawing {
   // beside the ant loop. Set between ticks.
   void SetThreads(int threads);
   int Threads() const { return threads_; }
-  // What the window should pass to SetThreads: kWindowDrawingThreads where the
-  // machine has as many processors, else what it has.
+  // What the window should pass to SetThreads: kWindowDrawingThreads where this
+  // process may run on as many processors, else as many as it may run on. More
+  // threads than processors only take turns: on three, four drawing threads beside
+  // the tick's made a tick with the traces shown 9 ms slower.
   static int ThreadsForThisMachine();
   static constexpr int kWindowDrawingThreads = 4;
 

@@ -1,11 +1,8 @@
 #include "windows/run_control.h"
 
-#include <sched.h>
-
 #include <QElapsedTimer>
 #include <algorithm>
 #include <ctime>
-#include <thread>
 
 #include "simulation/worker_pool.h"
 
@@ -43,13 +40,7 @@ double ElapsedMilliseconds(const QElapsedTimer& clock) {
 }  // namespace
 
 int TickThreadsForThisMachine() {
-  // The processors this process may run on: fewer than the machine has when it is
-  // pinned (taskset, a container's share).
-  int processors = static_cast<int>(std::thread::hardware_concurrency());
-  cpu_set_t allowed;
-  CPU_ZERO(&allowed);
-  if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0) processors = CPU_COUNT(&allowed);
-  return std::clamp(processors, 1, 4);
+  return std::clamp(ProcessorsForThisProcess(), 1, 4);
 }
 
 RunControl::RunControl(World& world, RandomSource& random, TickDrawing* drawing, HoldActions* hold,

@@ -12,6 +12,7 @@
 #include "simulation/random_source.h"
 #include "simulation/worker_pool.h"
 #include "support/small_world.h"
+#include "views/drawing_passes.h"
 
 namespace ants {
 namespace {
@@ -96,6 +97,7 @@ TEST(RunControl, TheTicksGetTheThreadsItWasGiven) {
     ++kept;
     ASSERT_EQ(sched_setaffinity(0, sizeof(pinned), &pinned), 0);
     EXPECT_EQ(TickThreadsForThisMachine(), kept);
+    EXPECT_EQ(TerrainPainter::ThreadsForThisMachine(), kept);
   }
   ASSERT_EQ(sched_setaffinity(0, sizeof(allowed), &allowed), 0);
 }
