@@ -350,6 +350,19 @@ void QtCanvas::SetGridLines(const float* columnLines, int columnCount, const flo
   gridConverted_ = false;
 }
 
+void QtCanvas::InsideSpans(const std::vector<int64_t>& lines, int64_t low, int64_t end,
+                           int64_t step, std::vector<GridSpan>& spans) {
+  spans.assign(lines.size(), GridSpan{});
+  for (std::size_t k = 1; k < lines.size(); ++k) {
+    const int64_t one = lines[k - 1];
+    const int64_t other = lines[k];
+    if (one == kNoGridPixel || other == kNoGridPixel) continue;
+    const int64_t first = std::min(one, other);
+    const int64_t last = std::max(one, other);
+    if (first >= low && last < end) spans[k] = {first * step, last - first};
+  }
+}
+
 void QtCanvas::ConvertGridLines() {
   // Box converts each corner with PixelX or PixelY and floors it; a line that is
   // not finite makes every box on it nothing.
@@ -361,24 +374,8 @@ void QtCanvas::ConvertGridLines() {
     const double pixel = PixelY(gridRowLines_[k]);
     gridRowPixels_[k] = std::isfinite(pixel) ? FloorToPixel(pixel) : kNoGridPixel;
   }
-  gridInsideColumns_.assign(gridColumnPixels_.size(), GridSpan{});
-  for (std::size_t k = 1; k < gridColumnPixels_.size(); ++k) {
-    const int64_t first = gridColumnPixels_[k - 1];
-    const int64_t second = gridColumnPixels_[k];
-    if (first == kNoGridPixel || second == kNoGridPixel) continue;
-    const int64_t left = std::min(first, second);
-    const int64_t right = std::max(first, second);
-    if (left >= 0 && right < width_) gridInsideColumns_[k] = {left, right - left};
-  }
-  gridInsideRows_.assign(gridRowPixels_.size(), GridSpan{});
-  for (std::size_t k = 1; k < gridRowPixels_.size(); ++k) {
-    const int64_t upper = gridRowPixels_[k - 1];
-    const int64_t lower = gridRowPixels_[k];
-    if (upper == kNoGridPixel || lower == kNoGridPixel) continue;
-    const int64_t top = std::min(upper, lower);
-    const int64_t bottom = std::max(upper, lower);
-    if (top >= firstRow_ && bottom < endRow_) gridInsideRows_[k] = {top * stride_, bottom - top};
-  }
+  InsideSpans(gridColumnPixels_, 0, width_, 1, gridInsideColumns_);
+  InsideSpans(gridRowPixels_, firstRow_, endRow_, stride_, gridInsideRows_);
   gridConverted_ = true;
   gridLeft_ = Scale().Left;
   gridTop_ = Scale().Top;

@@ -180,6 +180,10 @@ class QtCanvas final : public Canvas {
   };
   std::vector<GridSpan> gridInsideColumns_;
   std::vector<GridSpan> gridInsideRows_;
+  // The span of each pair of neighbouring lines wholly inside [low, end), its start
+  // times `step`.
+  static void InsideSpans(const std::vector<int64_t>& lines, int64_t low, int64_t end, int64_t step,
+                          std::vector<GridSpan>& spans);
   bool gridConverted_ = false;
   float gridLeft_ = 0.0f;
   float gridTop_ = 0.0f;
