@@ -5,11 +5,11 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
-#include <thread>
 
 #include "platform/experiment_run.h"
 #include "platform/experiment_sweep.h"
 #include "platform/world_picture.h"
+#include "simulation/worker_pool.h"
 #include "windows/named_settings.h"
 
 namespace ants::experiments {
@@ -108,7 +108,8 @@ struct Options {
                            "the swept values runs with every seed. Repeatable.",
                            "NAME=v1,v2,..."};
   QCommandLineOption seeds{"seeds", "The seeds of a sweep: A to B, or the one seed A.", "A..B"};
-  QCommandLineOption jobs{"jobs", "Runs of a sweep at once (default: every core).", "J"};
+  QCommandLineOption jobs{"jobs", "Runs of a sweep at once (default: every processor it may use).",
+                          "J"};
   QCommandLineOption out{"out",
                          "The sweep's folder: DIR/run-<i>/ holds run i's stats.csv and "
                          "world.vworld; DIR/summary.csv has a row per run.",
@@ -296,7 +297,8 @@ int VelloranRun(const QStringList& arguments, Console& console) {
     }
     sweep.Axes.push_back({pair->first, SplitList(pair->second)});
   }
-  sweep.Jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  // A batch job or a pinned run counts only the processors it was given.
+  sweep.Jobs = ProcessorsForThisProcess();
   if (parser.isSet(o.jobs) &&
       (!ParseWhole(Std(parser.value(o.jobs)), sweep.Jobs) || sweep.Jobs < 1 || sweep.Jobs > 4096)) {
     return Refuse(console, "--jobs \"" + Std(parser.value(o.jobs)) +
