@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the C++ files' layout, builds everything with warnings as errors and runs every
 # test headless (Qt's offscreen platform), again in a decimal-comma locale; then
-# builds the whole program under AddressSanitizer and UndefinedBehaviorSanitizer and
-# runs its tests again.
+# runs the Qt-free core's tests under ThreadSanitizer, builds the whole program under
+# AddressSanitizer and UndefinedBehaviorSanitizer and runs its tests again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -24,6 +24,13 @@ if [ ! -e "$locales/de_DE.UTF-8/LC_NUMERIC" ]; then
   localedef -c -i de_DE -f UTF-8 "$locales/de_DE.UTF-8" || true
 fi
 LOCPATH="$locales" LC_ALL=de_DE.UTF-8 ctest --preset ci -j "$jobs"
+
+# The Qt-free core under ThreadSanitizer: the tick's parts on the worker pool and the
+# drawing's threads, as the thread-count tests run them. Qt itself is not built for
+# it, so the windows stay out. About 1.7 CPU-minutes to build and 2.4 to test.
+cmake --preset tsan
+cmake --build --preset tsan -j "$jobs"
+ctest --preset tsan -j "$jobs"
 
 # The whole program, windows included, under AddressSanitizer and
 # UndefinedBehaviorSanitizer, and every suite again, the Qt ones with it (the package
