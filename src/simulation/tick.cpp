@@ -103,6 +103,7 @@ void Tick(World& world, RandomSource& random, const TickHooks& hooks) {
   } else if (!world.PopulationPauseNoticed) {
     world.PopulationPauseNoticed = true;
     if (hooks.Notices != nullptr) {
+      if (drawing != nullptr) drawing->FinishHandedDrawing();
       hooks.Notices->PopulationLimitReached(world);
       ClearUpperVectorState();
     } else {

@@ -86,6 +86,10 @@ class TickDrawing {
   virtual void DrawAnt(const World& /*world*/, int /*nest*/, int /*ant*/) {}
   virtual void DrawFrames(const World& /*world*/) {}
   virtual void DrawStatus(const World& /*world*/) {}
+  // Before a notice that may run the window's event loop inside the tick (the
+  // population message): a drawing that draws on threads of its own finishes what
+  // it was handed, since the loop may paint, resize or read the canvases.
+  virtual void FinishHandedDrawing() {}
 };
 
 // The mouse tools' actions that repeat on every tick while a button is held.

@@ -187,6 +187,11 @@ void TerrainPainter::StartKept(int stage) {
   }
 }
 
+void TerrainPainter::FinishHandedDrawing() {
+  if (keptStage_ == 0) return;
+  for (const std::unique_ptr<Worker>& worker : workers_) worker->Wait();
+}
+
 void TerrainPainter::FinishKept() {
   // The minimap's last cells come before its other marks.
   FlushMapCells();

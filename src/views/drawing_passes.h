@@ -101,6 +101,8 @@ class TerrainPainter final : public TickDrawing {
   void DrawAnt(const World& world, int nest, int ant) override;
   void DrawFrames(const World& world) override;
   void DrawStatus(const World& world) override;
+  // Waits for the drawing threads to draw every mark handed to them so far.
+  void FinishHandedDrawing() override;
 
  private:
   // What every pass reads of the world besides its records; fixed within a tick.

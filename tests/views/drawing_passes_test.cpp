@@ -288,6 +288,49 @@ TEST(DrawLabels, FoodLabelsNeedAVisibleAnchorAndLeaveThePenYellow) {
   EXPECT_EQ(viewDiscs[0].X1, static_cast<float>(scene.world.CellSize / 2.0 * 10.0));
 }
 
+// The population message runs the window's event loop inside the tick, and the loop
+// may paint, resize or read the canvases: by then the drawing threads have drawn
+// every mark they were handed, the ants included, as one thread would have.
+TEST(DrawAnts, EveryAntIsDrawnWhenThePopulationNoticeComes) {
+  struct CallsAtNotice final : TickNotices {
+    const testing::RecordingCanvas* Terrain = nullptr;
+    const testing::RecordingCanvas* Minimap = nullptr;
+    std::size_t TerrainCalls = 0;
+    std::size_t MinimapCalls = 0;
+    void PopulationLimitReached(World& world) override {
+      TerrainCalls = Terrain->Calls.size();
+      MinimapCalls = Minimap->Calls.size();
+      world.Running = !world.Running;
+    }
+  };
+  std::size_t oneThread[2] = {};
+  for (const int threads : {1, 4}) {
+    SCOPED_TRACE(threads);
+    Scene scene(20, 20);
+    scene.painter.SetThreads(threads);
+    const int nest = testing::AddBareNest(scene.world, 10, 10);
+    const double centre = scene.world.CellSize * 9.5;
+    for (int k = 0; k < 400; ++k) {
+      testing::AddLivingAnt(scene.world, nest, centre + k % 20 * 7.0, centre + k / 20 * 7.0);
+    }
+    scene.world.Population = kPopulationPause;
+    scene.world.Running = true;
+    CallsAtNotice notice;
+    notice.Terrain = &scene.terrain;
+    notice.Minimap = &scene.minimap;
+    SeededRandomSource random(7);
+    ants::Tick(scene.world, random, {&scene.painter, nullptr, &notice});
+    ASSERT_GT(notice.TerrainCalls, 400u);
+    if (threads == 1) {
+      oneThread[0] = notice.TerrainCalls;
+      oneThread[1] = notice.MinimapCalls;
+    } else {
+      EXPECT_EQ(notice.TerrainCalls, oneThread[0]);
+      EXPECT_EQ(notice.MinimapCalls, oneThread[1]);
+    }
+  }
+}
+
 TEST(DrawAnts, DeadAntsAreDrawnLikeLiveOnesInTheColourTheyHad) {
   Scene scene(3, 3);
   const int nest = testing::AddBareNest(scene.world, 2, 2);
