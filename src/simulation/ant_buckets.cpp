@@ -204,6 +204,21 @@ void AntBuckets::AntMoved(int nest, int from, int to) {
   Rename(ranks[to], AntKey(nest, to));
 }
 
+bool AntBuckets::Holds(int nest, int ant) const {
+  if (nest < 0 || nest >= static_cast<int>(nests_.size())) return false;
+  const NestPlaces& places = nests_[static_cast<std::size_t>(nest)];
+  return ant >= 0 && ant < places.Size &&
+         rankOf_[static_cast<std::size_t>(places.Slot + ant)] != -1;
+}
+
+bool AntBuckets::HoldsAnyOf(int nest) const {
+  if (nest < 0 || nest >= static_cast<int>(nests_.size())) return false;
+  for (int ant = 0; ant < nests_[static_cast<std::size_t>(nest)].Size; ++ant) {
+    if (Holds(nest, ant)) return true;
+  }
+  return false;
+}
+
 void AntBuckets::NestMoved(int from, int to) {
   const int nests = static_cast<int>(nests_.size());
   if (from < 0 || from >= nests || to < 0 || to >= nests || from == to) return;

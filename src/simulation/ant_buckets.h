@@ -95,6 +95,11 @@ class AntBuckets {
   // new slot. Ants that were not bucketed (dead at the build) are passed over.
   void AntMoved(int nest, int from, int to);
   void NestMoved(int from, int to);
+  // Whether ant `ant` of nest `nest` (indices of the moment), or any ant of the
+  // nest, was bucketed. The renames assume that an ant cleared from its list was
+  // dead at the build; one that was not leaves its key behind.
+  bool Holds(int nest, int ant) const;
+  bool HoldsAnyOf(int nest) const;
 
   // Calls visit(ant) (a BucketAnt) for every bucketed ant whose head may lie in the box
   // [left, right] x [top, bottom] (world units): all ants of every bucket the box

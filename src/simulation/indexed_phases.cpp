@@ -249,6 +249,15 @@ void IndexedFightPhase(World& world) {
 void NoteAntCleared(World& world, int nest, int ant, int last) {
   PhaseIndices& index = world.Indices;
   if (!index.BucketsCurrent) return;
+  // An ant is cleared some 25 ticks after its death, long after the fights of its
+  // tick bucketed it as dead; only a bite so large that one tick of ageing is
+  // infinite clears one that was alive. Its key would stay behind, naming the ant
+  // moved into its place or a slot past the list's end: the buckets are built
+  // again instead.
+  if (index.Buckets.Holds(nest, ant)) {
+    index.BucketsCurrent = false;
+    return;
+  }
   if (last != ant) index.Buckets.AntMoved(nest, last, ant);
   --index.FightAnts;
 }
@@ -256,6 +265,10 @@ void NoteAntCleared(World& world, int nest, int ant, int last) {
 void NoteNestCleared(World& world, int nest, int last) {
   PhaseIndices& index = world.Indices;
   if (!index.BucketsCurrent) return;
+  if (index.Buckets.HoldsAnyOf(nest)) {
+    index.BucketsCurrent = false;
+    return;
+  }
   if (last != nest) index.Buckets.NestMoved(last, nest);
   --index.FightNests;
   --index.FightAnts;  // the queen's corpse, the nest's last ant

@@ -229,5 +229,30 @@ TEST(IndexedFights, MatchTheLiteralScanWhenABiteIsNotFinite) {
   EXPECT_TRUE(std::isnan(literal.Nests[1].Ants[2].Vitality));
 }
 
+// A bite near the largest double makes one tick of ageing infinite, so living ants
+// die and are cleared in the same upkeep, after the fights bucketed them: the
+// pickups that follow must not find their keys, stale, in the buckets.
+TEST(IndexedPhasesHugeBite, LivingAntsClearedInOneUpkeepLeaveNoStaleKeys) {
+  const DifferentialCase setup{"HugeBite", 30, "3", 20, 20, {15, 15, 60}, {16, 15, 60}, 0};
+  World literal = MakeWorld(setup, 7);
+  World indexed = literal;
+  literal.LiteralPhases = true;
+  indexed.LiteralPhases = false;
+  SeededRandomSource literalRandom(11);
+  SeededRandomSource indexedRandom(11);
+  for (int tick = 1; tick <= 64; ++tick) {
+    // The ants spread out among the food first.
+    if (tick == 60) {
+      for (World* world : {&literal, &indexed}) {
+        for (Nest& nest : world->Nests) nest.Bite = 1e308;
+      }
+    }
+    Tick(literal, literalRandom, {});
+    Tick(indexed, indexedRandom, {});
+    ASSERT_EQ(testing::FirstDifference(literal, indexed), "") << "after tick " << tick;
+    ASSERT_EQ(literalRandom.Next(), indexedRandom.Next()) << "draws diverged at tick " << tick;
+  }
+}
+
 }  // namespace
 }  // namespace ants
