@@ -11,10 +11,10 @@
 // spans, clipped to it, with no allocation: per tick there are tens of thousands of
 // them, and QPainter's generic shapes cost too much per call. A disc smaller than a
 // pixel is drawn as that pixel in its outline colour. Slanted lines go through a
-// QPainter that stays open over a tick's drawing. Labels are laid out by QPainter's
-// text layout once per text and size, and their glyphs blended from stamps that
-// QPainter drew once per glyph, colour and quarter-pixel position (the positions its
-// text rendering tells apart); GlyphCache keeps both.
+// QPainter that stays open until the drawing is finished (FinishDrawing). Labels are laid out by
+// QPainter's text layout once per text and size, and their glyphs blended from stamps that QPainter
+// drew once per glyph, colour and quarter-pixel position (the positions its text rendering tells
+// apart); GlyphCache keeps both.
 //
 // SetGenericPainting(true) draws discs and text through QPainter on every call
 // instead: the reference the fast paths are compared with.
@@ -23,14 +23,14 @@
 // (SplitIntoBands): each band is a QtCanvas of its own over the same pixels, with its
 // own glyph store and its own QPainter on an image object of its own, and every
 // write, span, stamp row and QPainter clip stops at its rows. A pixel therefore sees
-// the same operations in the same order as on one canvas. Bands are made only where
-// the device pixel ratio is a power of two, so that QPainter's transform stays exact
-// and its clip falls on whole device pixels.
+// the same operations in the same order as on one canvas. Bands are made only at
+// device pixel ratios 1, 2 and 4, where QPainter's transform stays exact and its
+// clip falls on whole device pixels; at any other ratio the picture is drawn whole.
 //
 // Within the span drawing, the commonest shapes take shortcuts that set the same
 // pixels: a minimap ant's mark (two lines and a disc) is drawn in one call, a box
-// too narrow for an inside as one span rectangle, and a glyph stamp is blended a row
-// at a time without a test per pixel. SetShortcuts(false) takes the
+// too narrow for an inside as one span rectangle, and a glyph stamp is blended
+// without a test per pixel, all its rows in one call. SetShortcuts(false) takes the
 // long way, for the tests that compare the two.
 
 #include <QFont>

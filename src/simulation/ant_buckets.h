@@ -3,7 +3,9 @@
 // pickups look only at the ants near a point instead of at every ant of the world.
 // Built once a tick, at the start of the fights, when no ant moves until the ant
 // loop; the upkeep between the fights and the food phase renames the ants it moves
-// (AntMoved, NestMoved), so the pickups search the same buckets. The buffers keep
+// (AntMoved, NestMoved), so the pickups search the same buckets. Where the upkeep
+// cannot keep them (a world without fights this tick, or a living ant cleared), the
+// pickups build them again. The buffers keep
 // their capacity from tick to tick, so rebuilding does not allocate once warm.
 //
 // A bucket is a square of whole cells: one cell normally, more when a search reaches
@@ -293,7 +295,7 @@ struct PhaseIndices {
   int Threads = 1;
   std::vector<FightSearch> Searches;  // per part
   std::vector<uint64_t> Blows;        // every part's blows, in order
-  std::vector<uint32_t> Candidates;   // ant keys near a food source, or attackers
+  std::vector<uint32_t> Candidates;   // ant keys near a food source
   // The pickups gathered ahead, per source slot of the food loop, and the keys of
   // each part.
   std::vector<PickupList> Pickups;

@@ -18,9 +18,11 @@ int CellPassParts(const TerrainGrid& grid, int threads);
 
 // Also counts the cells left with a trace, into World::TraceCells. Each cell's
 // upkeep reads and writes that cell alone and draws nothing at random, so with more
-// threads it runs in parts at once; the drawing still gets the cells one by one on
-// the calling thread, in the order of the walk, each clamped and coloured and not
-// yet faded.
+// threads it runs in parts at once. The drawing still gets every cell on the calling
+// thread, in the order of the walk, clamped and coloured (DrawCellLook or, in runs,
+// DrawCellLooks); a drawing that reads only the looks may get a cell already faded,
+// and one that takes the runs also gets each run on the thread that coloured it
+// (CellRunTaken). See TickDrawing for the calls and their order.
 void CellPass(World& world, TickDrawing* drawing, int threads = 1);
 
 }  // namespace ants

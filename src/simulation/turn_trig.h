@@ -4,9 +4,11 @@
 // features, and its FMA and non-FMA paths differ in rare last bits; a seeded run
 // must not. These are plain double arithmetic, within one ulp of the true values.
 // Inline, as every ant's step takes one: a call there cost the spilling of the
-// step's live values around it. Whoever includes this compiles without FMA
-// contraction (the simulation's flags; GCC in ISO mode and builds without -mfma
-// cannot fuse either), so every build rounds each operation alike.
+// step's live values around it. Whoever includes this must compile without FMA
+// contraction, as the simulation does (-ffp-contract=off), so every build rounds
+// each operation alike; GCC's C++ modes contract by default wherever the target
+// has FMA, so a file built with -mfma or -march=native and without that flag
+// would not.
 
 #include <cmath>
 

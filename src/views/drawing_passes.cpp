@@ -388,8 +388,9 @@ void TerrainPainter::ClearViews(const World& world) {
     keptFacts_ = FactsOf(world);
     keptClear_ = true;
     keptFramesSet_ = false;
-    // The cell pass marks each cell at most once: with room for all of them the
-    // marks never move while the drawing threads read them.
+    // The cell pass marks each cell at most once, and only the cells inside the
+    // view: with room for as many as the view's columns times its rows, the marks
+    // never move while the drawing threads read them.
     const std::size_t cells = (static_cast<std::size_t>(world.Grid.Width()) + 2) *
                               (static_cast<std::size_t>(world.Grid.Height()) + 2);
     if (world.ShowOdor == 1 && keptCells_.capacity() < cellsInViewBound_) {
@@ -578,7 +579,6 @@ void TerrainPainter::VisibleCellOnTerrain(Canvas& view, const ViewFacts& facts,
 void TerrainPainter::DrawBricks(const World& world) {
   FlushMapCells();  // the cell pass is over
   if (Deferred()) {
-    // The cell pass is over.
     if (keptStage_ == 0) StartCells();
     HandCells(true);
     StartKept(1);
@@ -809,7 +809,8 @@ bool TerrainPainter::CopyNextNest() {
   return true;
 }
 
-// On the terrain view's drawing thread: waits until a nest's ants are copied.
+// On a drawing thread (the terrain view's or the minimap's): waits until a nest's
+// ants are copied.
 void TerrainPainter::WaitForAnts(int nest) const {
   while (!nestsCopied_[static_cast<std::size_t>(nest)].load(std::memory_order_acquire)) {
     std::this_thread::yield();
