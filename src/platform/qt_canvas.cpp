@@ -6,6 +6,7 @@
 #include <QPointF>
 #include <QRect>
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cmath>
 #if defined(__SSE2__)
@@ -140,10 +141,15 @@ void BlendRow(const uint32_t* ink, uint32_t* target, std::size_t count) {
 }
 
 // Chosen once per process: the processor either has AVX2 or not.
-const bool kBlendWithAvx2 = __builtin_cpu_supports("avx2");
+const bool kProcessorHasAvx2 = __builtin_cpu_supports("avx2");
 #endif
+std::atomic<bool> baselineBlendForced{false};
 
 }  // namespace
+
+void QtCanvas::ForceBaselineBlend(bool force) {
+  baselineBlendForced.store(force, std::memory_order_relaxed);
+}
 
 QtCanvas::QtCanvas(double unitTwips)
     : unitTwips_(unitTwips), pixelsPerUnit_(unitTwips * 96.0 / kTwipsPerInch) {}
@@ -757,7 +763,7 @@ void QtCanvas::BlendStamp(const GlyphStamp& stamp, int64_t originX, int64_t orig
   if (firstColumn >= lastColumn) return;
   const auto count = static_cast<std::size_t>(lastColumn - firstColumn);
 #if defined(ANTS_BLEND_AVX2)
-  if (kBlendWithAvx2) {
+  if (kProcessorHasAvx2 && !baselineBlendForced.load(std::memory_order_relaxed)) {
     if (firstRow < lastRow) {
       BlendRowsAvx2(stamp.Pixels.data() + firstRow * stamp.Stride + firstColumn,
                     static_cast<std::size_t>(stamp.Stride),

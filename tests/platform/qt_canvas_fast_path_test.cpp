@@ -212,14 +212,19 @@ TEST(QtCanvasShortcuts, DrawTheSamePixelsAsTheGeneralCode) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    World worlds[2] = {testing::QuartersWorld(c.Grid, c.Ants, c.AntSize, c.FoodRate, 20), World{}};
-    worlds[1] = worlds[0];
+    World worlds[3] = {testing::QuartersWorld(c.Grid, c.Ants, c.AntSize, c.FoodRate, 20), World{},
+                       World{}};
+    worlds[1] = worlds[2] = worlds[0];
     Views shortcut(c.Ratio, true);
     Views general(c.Ratio, false);
-    Views* views[2] = {&shortcut, &general};
-    SeededRandomSource random[2] = {SeededRandomSource(11), SeededRandomSource(11)};
+    // The shortcuts again, their stamps blended as on a processor without AVX2.
+    Views baseline(c.Ratio, true);
+    Views* views[3] = {&shortcut, &general, &baseline};
+    SeededRandomSource random[3] = {SeededRandomSource(11), SeededRandomSource(11),
+                                    SeededRandomSource(11)};
     for (int tick = 0; tick < 4; ++tick) {
-      for (int side = 0; side < 2; ++side) {
+      for (int side = 0; side < 3; ++side) {
+        QtCanvas::ForceBaselineBlend(side == 2);
         World& world = worlds[side];
         world.ShowOdor = 1;
         world.ZoomX = world.ZoomY = c.Zoom;
@@ -232,11 +237,14 @@ TEST(QtCanvasShortcuts, DrawTheSamePixelsAsTheGeneralCode) {
         TerrainPainter painter(views[side]->Terrain, views[side]->Minimap, viewport);
         if (!world.Running) world.Running = true;
         Tick(world, random[side], {&painter, nullptr, nullptr});
+        QtCanvas::ForceBaselineBlend(false);
       }
       EXPECT_EQ(Differences(shortcut.Terrain.Image(), general.Terrain.Image()), "")
           << "terrain view, tick " << tick;
       EXPECT_EQ(Differences(shortcut.Minimap.Image(), general.Minimap.Image()), "")
           << "minimap, tick " << tick;
+      EXPECT_EQ(Differences(shortcut.Terrain.Image(), baseline.Terrain.Image()), "")
+          << "terrain view blended without AVX2, tick " << tick;
     }
   }
 }
