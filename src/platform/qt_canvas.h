@@ -11,10 +11,10 @@
 // spans, clipped to it, with no allocation: per tick there are tens of thousands of
 // them, and QPainter's generic shapes cost too much per call. A disc smaller than a
 // pixel is drawn as that pixel in its outline colour. Slanted lines go through a
-// QPainter that stays open until the drawing is finished (FinishDrawing). Labels are laid out by
-// QPainter's text layout once per text and size, and their glyphs blended from stamps that QPainter
-// drew once per glyph, colour and quarter-pixel position (the positions its text rendering tells
-// apart); GlyphCache keeps both.
+// QPainter that stays open until the drawing is finished (FinishDrawing). Labels are
+// laid out by QPainter's text layout once per text and size, and their glyphs blended
+// from stamps that QPainter drew once per glyph, colour and quarter-pixel position
+// (the positions its text rendering tells apart); GlyphCache keeps both.
 //
 // SetGenericPainting(true) draws discs and text through QPainter on every call
 // instead: the reference the fast paths are compared with.
