@@ -10,20 +10,20 @@ namespace ants {
 
 namespace {
 
-// Asked before each undrawn tick: it fits when it and the drawn tick after it, each
-// costing what a tick cost on average last time, end within the budget.
+// Asked before each undrawn tick (TimerTickBudgetSpent).
 class ElapsedBudget final : public TickBudget {
  public:
   ElapsedBudget(const QElapsedTimer& clock, double tickCostMs)
       : clock_(clock), tickCostMs_(tickCostMs) {}
   bool Spent() const override {
     const double elapsedMs = static_cast<double>(clock_.nsecsElapsed()) / 1e6;
-    return elapsedMs + 2.0 * tickCostMs_ > kTimerTickBudgetMs;
+    return TimerTickBudgetSpent(elapsedMs, ticksDone_++, tickCostMs_);
   }
 
  private:
   const QElapsedTimer& clock_;
   double tickCostMs_;
+  mutable int ticksDone_ = 0;  // each question not spent is followed by a tick
 };
 
 // This thread's processor time in milliseconds.
@@ -38,6 +38,14 @@ double ElapsedMilliseconds(const QElapsedTimer& clock) {
 }
 
 }  // namespace
+
+bool TimerTickBudgetSpent(double elapsedMs, int ticksDone, double lastTickCostMs) {
+  // This timer tick's own ticks tell first when the world has just grown dearer:
+  // colonies meeting made ticks cost several times what they had the timer tick
+  // before, and eight of them ran to 67 ms where the last time's average let them.
+  const double sofarMs = ticksDone > 0 ? elapsedMs / ticksDone : 0.0;
+  return elapsedMs + 2.0 * std::max(lastTickCostMs, sofarMs) > kTimerTickBudgetMs;
+}
 
 int TickThreadsForThisMachine() {
   return std::clamp(ProcessorsForThisProcess(), 1, 4);

@@ -57,6 +57,12 @@ struct TimerTickTimes {
 // the drawing, so keeping processors back for the drawing only slowed the tick.
 int TickThreadsForThisMachine();
 
+// Whether a fast timer tick that has run `ticksDone` ticks in `elapsedMs` should stop
+// before its next undrawn tick: when that tick and the drawn one after it, each
+// costing what a tick cost on average last time or so far in this timer tick,
+// whichever is more, would end past kTimerTickBudgetMs.
+bool TimerTickBudgetSpent(double elapsedMs, int ticksDone, double lastTickCostMs);
+
 class RunControl final : public QObject {
  public:
   // `drawing` and `hold` are the tick's hooks and `observer` sees every running tick;

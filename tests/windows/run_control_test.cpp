@@ -64,6 +64,32 @@ TEST(RunControl, ATimerTickRunsAsManyTicksAsTheSpeedAsks) {
   }
 }
 
+// The next undrawn tick runs only when it and the drawn one after it fit in the
+// budget, each costing the larger of last time's average and this time's so far.
+TEST(RunControl, AFastTimerTickStopsBeforeItsBudgetIsSpent) {
+  const struct {
+    double elapsedMs;
+    int ticksDone;
+    double lastCostMs;
+    bool spent;
+  } cases[] = {
+      {0.0, 0, 2.5, false},    // the first tick
+      {17.5, 7, 2.5, false},   // steady: eight ticks of 2.5 ms fit
+      {45.0, 18, 2.5, false},  // 45 + 2 x 2.5 is the budget exactly
+      {46.0, 18, 2.5, true},   // a millisecond more is past it
+      {0.0, 0, 26.0, true},    // a tick and a drawn tick of 26 ms do not fit
+      {8.3, 1, 2.9, false},    // dearer than last time: 8.3 + 2 x 8.3 fits
+      {33.3, 4, 2.9, false},   // 33.3 + 2 x 8.3 still does
+      {41.6, 5, 2.9, true},    // but not once more; last time's 2.9 would have let it
+      {10.0, 4, 12.0, false},  // cheaper than last time: last time's cost counts
+      {30.0, 4, 12.0, true},   // 30 + 2 x 12 is past the budget
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TimerTickBudgetSpent(c.elapsedMs, c.ticksDone, c.lastCostMs), c.spent)
+        << c.elapsedMs << " ms after " << c.ticksDone << " ticks, last cost " << c.lastCostMs;
+  }
+}
+
 TEST(RunControl, TheTicksGetTheThreadsItWasGiven) {
   const struct {
     int asked;
