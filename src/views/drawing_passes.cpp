@@ -198,7 +198,7 @@ void TerrainPainter::FinishKept() {
   if (keptStage_ == 0) return;
   HandCells(true);
   StartKept(2);
-  for (const std::unique_ptr<Worker>& worker : workers_) worker->Wait();
+  FinishHandedDrawing();
   // Every band met the same state changes: the first one's end state is the view's.
   if (terrainBands_ > 1) terrainView_.CopyStateFrom(terrainView_.Band(0));
   keptStage_ = 0;
