@@ -8,8 +8,12 @@
 //
 //   velloran-input-latency [--seconds S] [--speed 1|2|4|8] [--period MS]
 //                          [--input posted|key|click] [--tick-threads N] [--draw-threads N]
-//                          [--odor] [--grid N]
+//                          [--odor] [--grid N] [--warm-up S]
 //
+// --warm-up: seconds the world runs before the probes begin, 1 unless told. With
+// the traces shown a tick costs more and more for the first minute, as the trails
+// spread from the nests (on two processors from 20 ms a tick to 65); a minute's
+// warm-up measures the world as a user who has let it run meets it.
 // --grid: the grid's side, 2048 unless told (the same 256 nests and 32,767 ants
 // spread over it; 180 gives the benchmark's crowded 32767 world).
 //
@@ -61,7 +65,7 @@ int gridSide = 2048;  // --grid
 constexpr int kPerSide = 16;
 constexpr int kAnts = 32767;
 
-constexpr int kWarmUpMs = 1000;
+int warmUpMs = 1000;  // --warm-up
 
 const QEvent::Type kProbeEvent = static_cast<QEvent::Type>(QEvent::User + 17);
 
@@ -288,6 +292,7 @@ int main(int argc, char** argv) {
     if (option == "--tick-threads") tickThreads = NumberArgument(value, 0);
     if (option == "--draw-threads") drawThreads = NumberArgument(value, 0);
     if (option == "--grid") gridSide = std::clamp(NumberArgument(value, 2048), 16, 2048);
+    if (option == "--warm-up") warmUpMs = 1000 * std::max(1, NumberArgument(value, 1));
     if (option == "--period") periodMs = std::max(1, NumberArgument(value, 37));
     if (option == "--input") {
       inputName = value;
@@ -346,7 +351,7 @@ int main(int argc, char** argv) {
   // which differ from the rest, are over. The clicks go to the middle of the
   // "Population:" label, where a click does nothing, in screen coordinates.
   std::atomic<int> clickX{0}, clickY{0};
-  QTimer::singleShot(kWarmUpMs, &application, [&] {
+  QTimer::singleShot(warmUpMs, &application, [&] {
     if (const auto* label = window.findChild<QLabel*>("Label1")) {
       const QPoint centre = label->mapToGlobal(label->rect().center());
       clickX = centre.x();
@@ -385,7 +390,7 @@ int main(int argc, char** argv) {
         sendFailed = !RunProgram({"xdotool", "mouseup", "1"});
     }
   });
-  QTimer::singleShot(kWarmUpMs + seconds * 1000, &application, [&] {
+  QTimer::singleShot(warmUpMs + seconds * 1000, &application, [&] {
     stop = true;
     QCoreApplication::quit();
   });
@@ -401,6 +406,7 @@ int main(int argc, char** argv) {
       .Whole("ants_at_start", startAnts)
       .Whole("ants_at_end", window.CurrentWorld().Population)
       .Whole("speed", speed)
+      .Whole("warm_up_seconds", warmUpMs / 1000)
       .Whole("seconds", seconds)
       .Text("input", inputName)
       .Whole("period_ms", periodMs)
