@@ -27,11 +27,51 @@ std::size_t GlyphCache::KeyHash::operator()(const LabelKey& key) const {
   return hash;
 }
 
+namespace {
+
+// The index of a number's character among GlyphCache's number stamps, or -1.
+int NumberCharacterIndex(char character) {
+  if (character >= '0' && character <= '9') return character - '0';
+  if (character == ' ') return 10;
+  if (character == '-') return 11;
+  return -1;
+}
+
+}  // namespace
+
 const LabelLayout& GlyphCache::LayoutOf(std::string_view text, const QFont& font) {
+  const auto pixelSize = static_cast<int16_t>(font.pixelSize());
+  if (text.size() > sizeof(uint64_t)) {
+    LabelKey key;
+    std::copy(text.begin(), text.end(), key.Text);
+    key.Length = static_cast<uint8_t>(text.size());
+    key.PixelSize = pixelSize;
+    return FindLayout(key, font);
+  }
+  // Byte by byte: a call to memcpy for a few bytes cost more than the look-up.
+  uint64_t packed = 0;
+  for (std::size_t index = 0; index < text.size(); ++index) {
+    packed |= uint64_t{static_cast<unsigned char>(text[index])} << (8 * index);
+  }
+  const uint64_t mixed =
+      (packed ^ (uint64_t{static_cast<uint16_t>(pixelSize)} << 48 | uint64_t{text.size()} << 40)) *
+      0x9E3779B97F4A7C15u;
+  ShortLayout& recent = shortLayouts_[mixed >> (64 - kShortLayoutBits)];
+  if (recent.Layout != nullptr && recent.Text == packed && recent.PixelSize == pixelSize &&
+      recent.Length == text.size()) {
+    return *recent.Layout;
+  }
   LabelKey key;
   std::copy(text.begin(), text.end(), key.Text);
   key.Length = static_cast<uint8_t>(text.size());
-  key.PixelSize = static_cast<int16_t>(font.pixelSize());
+  key.PixelSize = pixelSize;
+  const LabelLayout& layout = FindLayout(key, font);
+  // Found or made after any fresh start, so the entry stays good until the next.
+  shortLayouts_[mixed >> (64 - kShortLayoutBits)] = {packed, pixelSize, key.Length, &layout};
+  return layout;
+}
+
+const LabelLayout& GlyphCache::FindLayout(const LabelKey& key, const QFont& font) {
   LayoutSlot& slot = layoutSlots_[KeyHash{}(key) % kLayoutSlots];
   if (slot.Layout != nullptr && slot.Key == key) return *slot.Layout;
   const auto found = layouts_.find(key);
@@ -42,6 +82,7 @@ const LabelLayout& GlyphCache::LayoutOf(std::string_view text, const QFont& font
   if (layouts_.size() >= kLabelLayoutLimit) {
     layouts_.clear();
     layoutSlots_.fill({});
+    ForgetShortLayouts();
   }
 
   QString string;
@@ -80,6 +121,30 @@ const GlyphStamp& GlyphCache::StampOf(char character, uint8_t quarter, PackedCol
   key.Quarter = quarter;
   key.PixelSize = static_cast<int16_t>(font.pixelSize());
   key.Colour = colour;
+  const int index = NumberCharacterIndex(character);
+  if (index < 0 || quarter > 3) return FindStamp(key, font, ascent);
+  NumberStamps* table = nullptr;
+  for (NumberStamps& each : numberStamps_) {
+    if (each.PixelSize == key.PixelSize && each.Colour == colour) table = &each;
+  }
+  if (table == nullptr) {
+    table = &numberStamps_[nextNumberStamps_];
+    nextNumberStamps_ = (nextNumberStamps_ + 1) % numberStamps_.size();
+    *table = {};
+    table->Colour = colour;
+    table->PixelSize = key.PixelSize;
+  }
+  const GlyphStamp*& recent = table->Stamps[static_cast<std::size_t>(index * 4 + quarter)];
+  if (recent != nullptr) return *recent;
+  const GlyphStamp& stamp = FindStamp(key, font, ascent);
+  // After FindStamp, which may have started the store afresh and emptied the tables.
+  if (table->PixelSize == key.PixelSize && table->Colour == colour) {
+    table->Stamps[static_cast<std::size_t>(index * 4 + quarter)] = &stamp;
+  }
+  return stamp;
+}
+
+const GlyphStamp& GlyphCache::FindStamp(const GlyphKey& key, const QFont& font, int ascent) {
   StampSlot& slot = stampSlots_[KeyHash{}(key) % kStampSlots];
   if (slot.Stamp != nullptr && slot.Key == key) return *slot.Stamp;
   const auto found = stamps_.find(key);
@@ -90,6 +155,7 @@ const GlyphStamp& GlyphCache::StampOf(char character, uint8_t quarter, PackedCol
   if (stamps_.size() >= kGlyphStampLimit) {
     stamps_.clear();
     stampSlots_.fill({});
+    ForgetNumberStamps();
   }
 
   // Drawn alone on a transparent image at the key's quarter pixel, with a margin of

@@ -100,6 +100,35 @@ class GlyphCache {
   static constexpr std::size_t kStampSlots = 256;
   std::array<LayoutSlot, kLayoutSlots> layoutSlots_{};
   std::array<StampSlot, kStampSlots> stampSlots_{};
+
+  // Nearer still, for the numbers that are nearly all the labels: a label of up to
+  // eight characters found by its characters packed into one word, and the stamps
+  // of a number's characters for the last few colours and sizes, found by index.
+  // Hundreds of thousands of labels a tick on a large grid made the hashing of
+  // their keys cost a tenth of the terrain view's drawing.
+  struct ShortLayout {
+    uint64_t Text = 0;
+    int16_t PixelSize = -1;
+    uint8_t Length = 0;
+    const LabelLayout* Layout = nullptr;
+  };
+  static constexpr int kShortLayoutBits = 10;
+  std::array<ShortLayout, std::size_t{1} << kShortLayoutBits> shortLayouts_{};
+  // ' ', '-' and the ten digits, each at four quarters.
+  static constexpr int kNumberCharacters = 12;
+  struct NumberStamps {
+    PackedColour Colour = 0;
+    int16_t PixelSize = -1;  // none yet
+    std::array<const GlyphStamp*, kNumberCharacters * 4> Stamps{};
+  };
+  std::array<NumberStamps, 4> numberStamps_{};
+  std::size_t nextNumberStamps_ = 0;  // the table taken for the next new colour or size
+
+  const LabelLayout& FindLayout(const LabelKey& key, const QFont& font);
+  const GlyphStamp& FindStamp(const GlyphKey& key, const QFont& font, int ascent);
+  // Forgets the near entries, before a store starts afresh.
+  void ForgetShortLayouts() { shortLayouts_.fill({}); }
+  void ForgetNumberStamps() { numberStamps_.fill({}); }
 };
 
 }  // namespace ants
