@@ -104,8 +104,9 @@ class GlyphCache {
   // Nearer still, for the numbers that are nearly all the labels: a label of up to
   // eight characters found by its characters packed into one word, and the stamps
   // of a number's characters for the last few colours and sizes, found by index.
-  // Hundreds of thousands of labels a tick on a large grid made the hashing of
-  // their keys cost a tenth of the terrain view's drawing.
+  // Some half a million labels a tick on the largest grid made the look-ups of
+  // their keys (a hash each, and a call to memcpy for each label's few bytes) a
+  // fifth of the terrain view's drawing.
   struct ShortLayout {
     uint64_t Text = 0;
     int16_t PixelSize = -1;
