@@ -186,24 +186,25 @@ int QtCanvas::SplitIntoBands(int wanted) {
   // 1/ratio and ratio multiply back to exactly 1 only for powers of two.
   const double ratio = devicePixelRatio_;
   const bool exactTransform = ratio == 1.0 || ratio == 2.0 || ratio == 4.0;
-  const int count =
-      band_ || pixels_ == nullptr || !exactTransform ? 1 : std::clamp(wanted, 1, height_);
-  if (count == 1) {
+  if (band_ || pixels_ == nullptr || !exactTransform) {
     bands_.clear();
     return 1;
   }
+  // One band of all the rows too: a band can give away its lower rows while it is
+  // drawn (SplitOffLowerRows), the picture itself cannot.
+  const int count = std::clamp(wanted, 1, height_);
   if (static_cast<int>(bands_.size()) != count) {
     bands_.clear();
-    for (int index = 0; index < count; ++index) {
-      auto band = std::make_unique<QtCanvas>(unitTwips_);
-      band->AttachAsBand(*this, int64_t{height_} * index / count,
-                         int64_t{height_} * (index + 1) / count);
-      bands_.push_back(std::move(band));
-    }
+    for (int index = 0; index < count; ++index)
+      bands_.push_back(std::make_unique<QtCanvas>(unitTwips_));
   }
-  for (const std::unique_ptr<QtCanvas>& band : bands_) {
-    band->generic_ = generic_;
-    band->shortcuts_ = shortcuts_;
+  for (int index = 0; index < count; ++index) {
+    QtCanvas& band = *bands_[static_cast<std::size_t>(index)];
+    // Its rows again, which a split of the last drawing may have shrunk.
+    band.AttachAsBand(*this, int64_t{height_} * index / count,
+                      int64_t{height_} * (index + 1) / count);
+    band.generic_ = generic_;
+    band.shortcuts_ = shortcuts_;
   }
   return count;
 }
@@ -214,7 +215,23 @@ Canvas& QtCanvas::Band(int index) {
       std::clamp(index, 0, static_cast<int>(bands_.size()) - 1))];
 }
 
+Canvas* QtCanvas::SplitOffLowerRows() {
+  if (!band_ || endRow_ - firstRow_ < 2) return nullptr;
+  // The painter's clip holds the rows given away; the next one clips to the rest.
+  FinishPainting();
+  const int64_t middle = firstRow_ + (endRow_ - firstRow_) / 2;
+  if (lowerRows_ == nullptr) lowerRows_ = std::make_unique<QtCanvas>(unitTwips_);
+  lowerRows_->AttachAsBand(*this, middle, endRow_);
+  lowerRows_->generic_ = generic_;
+  lowerRows_->shortcuts_ = shortcuts_;
+  lowerRows_->CopyStateFrom(*this);
+  endRow_ = middle;
+  gridConverted_ = false;
+  return lowerRows_.get();
+}
+
 void QtCanvas::AttachAsBand(const QtCanvas& whole, int64_t firstRow, int64_t endRow) {
+  FinishPainting();  // on the image about to be replaced
   band_ = true;
   logicalDpi_ = whole.logicalDpi_;
   devicePixelRatio_ = whole.devicePixelRatio_;

@@ -113,6 +113,7 @@ class QtCanvas final : public Canvas {
 
   int SplitIntoBands(int wanted) override;
   Canvas& Band(int index) override;
+  Canvas* SplitOffLowerRows() override;
   void FinishDrawing() override { FinishPainting(); }
 
   // Discs and text through QPainter's generic shapes and text layout (the
@@ -166,6 +167,8 @@ class QtCanvas final : public Canvas {
   int64_t endRow_ = 0;
   bool band_ = false;
   std::vector<std::unique_ptr<QtCanvas>> bands_;
+  // A band's lower rows, once it gave them away (SplitOffLowerRows).
+  std::unique_ptr<QtCanvas> lowerRows_;
   // The grid's lines floored to device pixels, kNoGridPixel where not finite, for
   // the scale origin and pixel size they were converted at.
   static constexpr int64_t kNoGridPixel = INT64_MIN;

@@ -201,15 +201,22 @@ class Canvas {
   virtual bool RowsCouldShow(float /*top*/, float /*bottom*/) { return true; }
 
   // Threads drawing one picture together, each into a band of it. SplitIntoBands
-  // asks for up to `wanted` bands and says how many there are (1: the canvas
-  // cannot be split). Band(index) is a canvas that sets only its own rows of this
-  // canvas's picture, each exactly as this canvas would set it, so that the bands
-  // drawn with the same calls in the same order give this canvas's picture. Each
-  // band is drawn by one thread, which calls FinishDrawing on it when done. The
-  // bands live until the next split or a change of the picture's size; their state
-  // is their own (CopyStateFrom sets it).
+  // asks for up to `wanted` bands and says how many there are (with one, Band(0)
+  // is the canvas itself where it cannot be split, else a band of all its rows). Band(index) is a
+  // canvas that sets only its own rows of this canvas's picture, each exactly as this canvas would
+  // set it, so that the bands drawn with the same calls in the same order give this canvas's
+  // picture. Each band is drawn by one thread, which calls FinishDrawing on it when done. The bands
+  // live until the next split or a change of the picture's size; their state is their own
+  // (CopyStateFrom sets it).
   virtual int SplitIntoBands(int /*wanted*/) { return 1; }
   virtual Canvas& Band(int /*index*/) { return *this; }
+  // A band whose drawing falls behind, split while it is drawn: this band keeps
+  // its upper rows, and the canvas returned, in this band's state, sets the lower
+  // ones, so that the two drawn on from here with the same calls in the same order
+  // give the picture this band would have. Null where that cannot be (the default:
+  // a whole picture, or a band of one row). The canvas returned lives until the
+  // next split into bands, which also gives the band its rows back.
+  virtual Canvas* SplitOffLowerRows() { return nullptr; }
   // Ends any drawing left open, on the thread that drew, so that another thread may
   // read the picture.
   virtual void FinishDrawing() {}

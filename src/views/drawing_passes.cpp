@@ -189,7 +189,79 @@ void TerrainPainter::StartKept(int stage) {
 
 void TerrainPainter::FinishHandedDrawing() {
   if (keptStage_ == 0) return;
+  AnswerSplit(false);  // no help comes before this wait
   for (const std::unique_ptr<Worker>& worker : workers_) worker->Wait();
+}
+
+// The window's thread, before it waits for the drawing at a tick's end: when the one
+// band is still drawing its cells, it takes the band's lower rows for the cells not
+// yet drawn, and then their other marks. On two processors the band's thread ended
+// its cells some 20 ms after the cell pass, while this thread only waited.
+void TerrainPainter::HelpTheBand() {
+  if (!helpBand_) return;
+  AnswerSplit(true);
+  Canvas* lower = nullptr;
+  std::size_t from = 0;
+  std::size_t to = 0;
+  {
+    std::unique_lock<std::mutex> lock(splitMutex_);
+    splitDecided_.wait(lock, [&] { return split_ != Split::Undecided; });
+    if (split_ != Split::Split) return;
+    lower = splitCanvas_;
+    from = splitFrom_;
+    to = splitTo_;
+  }
+  ++bandHelps_;
+  const ViewFacts facts = keptFacts_;
+  FindBandRows(*lower, facts, helperRows_);
+  const CellMark* cells = keptCellData_;
+  for (std::size_t index = from; index < to; ++index) {
+    const CellMark& mark = cells[index];
+    const auto row = static_cast<std::size_t>(mark.Row);
+    if (row >= helperRows_.size() || helperRows_[row] == 0) continue;
+    lower->SetFillColour(mark.Colour);
+    VisibleCellOnTerrain(*lower, facts, mark);
+  }
+  EndCells(*lower, facts, cells, to);
+  DrawTerrainMarks(*lower, facts);
+}
+
+// Whether the window's thread will help the band (asked once a tick, by whichever of
+// the band's thread and this one comes first).
+void TerrainPainter::AnswerSplit(bool help) {
+  {
+    const std::lock_guard<std::mutex> lock(splitMutex_);
+    if (splitAnswer_ != SplitAnswer::None) return;
+    splitAnswer_ = help ? SplitAnswer::Help : SplitAnswer::NoHelp;
+  }
+  splitAsked_.notify_all();
+  splitWanted_.store(help, std::memory_order_release);
+}
+
+// On the band's thread, before cell `from`: splits the band for the window's thread
+// if it will help and enough cells are left; says so either way.
+bool TerrainPainter::SplitTheBand(Canvas& terrain, std::size_t from) {
+  std::size_t total = 0;
+  {
+    const std::lock_guard<std::mutex> lock(cellsMutex_);
+    total = cellsClosed_ ? cellsHanded_ : 0;
+  }
+  Canvas* lower = nullptr;
+  bool help = false;
+  {
+    const std::lock_guard<std::mutex> lock(splitMutex_);
+    help = splitAnswer_ == SplitAnswer::Help;
+  }
+  if (help && total > from && total - from >= splitLeast_) lower = terrain.SplitOffLowerRows();
+  {
+    const std::lock_guard<std::mutex> lock(splitMutex_);
+    split_ = lower != nullptr ? Split::Split : Split::NotSplit;
+    splitCanvas_ = lower;
+    splitFrom_ = from;
+    splitTo_ = total;
+  }
+  splitDecided_.notify_all();
+  return lower != nullptr;
 }
 
 void TerrainPainter::FinishKept() {
@@ -198,9 +270,10 @@ void TerrainPainter::FinishKept() {
   if (keptStage_ == 0) return;
   HandCells(true);
   StartKept(2);
+  HelpTheBand();
   FinishHandedDrawing();
   // Every band met the same state changes: the first one's end state is the view's.
-  if (terrainBands_ > 1) terrainView_.CopyStateFrom(terrainView_.Band(0));
+  if (&terrainView_.Band(0) != &terrainView_) terrainView_.CopyStateFrom(terrainView_.Band(0));
   keptStage_ = 0;
   keptClear_ = false;
   keptCells_.clear();
@@ -227,19 +300,7 @@ void TerrainPainter::DrawKept(int stage, int terrainBand, bool minimap) {
     while (CopyNextNest()) {
     }
   }
-  if (terrain && stage == 2) {
-    for (const BrickMark& mark : keptBricks_) BrickOnTerrain(view, facts, mark);
-    for (const SpotMark& mark : keptNests_) NestOnTerrain(view, facts, mark);
-    for (const SpotMark& mark : keptFood_) FoodOnTerrain(view, facts, mark);
-    for (const KeptNest& nest : keptAntNests_) {
-      if (copyAnts_) WaitForAnts(nest.Nest);
-      for (std::size_t index = nest.Begin; index < nest.End; ++index) {
-        const bool queen = nest.FirstAnt + (index - nest.Begin) == 0;
-        AntOnTerrain(view, facts, keptAnts_[index], nest.FoodStock, queen);
-      }
-    }
-    view.FinishDrawing();
-  }
+  if (terrain && stage == 2) DrawTerrainMarks(view, facts);
   if (minimap && stage == 2) {
     for (const BrickMark& mark : keptBricks_) BrickOnMinimap(mark);
     for (const SpotMark& mark : keptNests_) NestOnMinimap(facts, mark);
@@ -253,12 +314,44 @@ void TerrainPainter::DrawKept(int stage, int terrainBand, bool minimap) {
   }
 }
 
+// The terrain view's marks after its cells, on a band.
+void TerrainPainter::DrawTerrainMarks(Canvas& view, const ViewFacts& facts) {
+  for (const BrickMark& mark : keptBricks_) BrickOnTerrain(view, facts, mark);
+  for (const SpotMark& mark : keptNests_) NestOnTerrain(view, facts, mark);
+  for (const SpotMark& mark : keptFood_) FoodOnTerrain(view, facts, mark);
+  for (const KeptNest& nest : keptAntNests_) {
+    if (copyAnts_) WaitForAnts(nest.Nest);
+    for (std::size_t index = nest.Begin; index < nest.End; ++index) {
+      const bool queen = nest.FirstAnt + (index - nest.Begin) == 0;
+      AntOnTerrain(view, facts, keptAnts_[index], nest.FoodStock, queen);
+    }
+  }
+  view.FinishDrawing();
+}
+
+// The state the cells leave: the last cell's colour, and the position of the last
+// visible cell's count.
+void TerrainPainter::EndCells(Canvas& terrain, const ViewFacts& facts, const CellMark* cells,
+                              std::size_t handed) {
+  if (anyCellSeen_) terrain.SetFillColour(lastCellColour_);
+  if (handed > 0) {
+    const CellMark& last = cells[handed - 1];
+    const double size = facts.CellSize;
+    terrain.SetTextPosition(F(CountLeft(last.Column, size) * facts.ZoomX),
+                            F(CountTop(last.Row, size) * facts.ZoomY));
+  }
+}
+
 // A new tick's cells, none handed over yet.
 void TerrainPainter::StartCells() {
   const std::lock_guard<std::mutex> lock(cellsMutex_);
   keptCellData_ = keptCells_.data();
   cellsHanded_ = 0;
   cellsClosed_ = false;
+  const std::lock_guard<std::mutex> splitLock(splitMutex_);
+  splitAnswer_ = SplitAnswer::None;
+  split_ = Split::Undecided;
+  splitWanted_.store(false, std::memory_order_relaxed);
 }
 
 // The cell pass hands its cells over in batches; the last hand-over closes them.
@@ -273,8 +366,11 @@ void TerrainPainter::HandCells(bool close) {
 }
 
 // On a drawing thread: every cell as it is handed over, until they are closed.
-void TerrainPainter::DrawHandedCells(Canvas& terrain, const std::vector<uint8_t>& rows) {
+void TerrainPainter::DrawHandedCells(Canvas& terrain, std::vector<uint8_t>& rows) {
   std::size_t drawn = 0;
+  // Whether this band is split for the window's thread is decided once: at the
+  // first cell after it asks, or when the cells end.
+  bool decided = !helpBand_;
   for (;;) {
     std::size_t handed = 0;
     bool closed = false;
@@ -289,8 +385,21 @@ void TerrainPainter::DrawHandedCells(Canvas& terrain, const std::vector<uint8_t>
     // Local copies: the painter's members near the marks change with every mark.
     const ViewFacts facts = keptFacts_;
     const uint8_t* shown = rows.data();
-    const std::size_t rowCount = rows.size();
+    std::size_t rowCount = rows.size();
     for (; drawn < handed; ++drawn) {
+      if (!decided && (drawn == holdAt_ || splitWanted_.load(std::memory_order_acquire))) {
+        if (drawn == holdAt_) {
+          // A test holds the band here until the window's thread answers.
+          std::unique_lock<std::mutex> lock(splitMutex_);
+          splitAsked_.wait(lock, [&] { return splitAnswer_ != SplitAnswer::None; });
+        }
+        decided = true;
+        if (SplitTheBand(terrain, drawn)) {
+          FindBandRows(terrain, facts, rows);  // the rows it kept
+          shown = rows.data();
+          rowCount = rows.size();
+        }
+      }
       const CellMark& mark = cells[drawn];
       const auto row = static_cast<std::size_t>(mark.Row);
       if (row >= rowCount || shown[row] == 0) continue;  // no pixel of this band
@@ -298,15 +407,8 @@ void TerrainPainter::DrawHandedCells(Canvas& terrain, const std::vector<uint8_t>
       VisibleCellOnTerrain(terrain, facts, mark);
     }
     if (!closed) continue;
-    // The state the cells leave: the last cell's colour, and the position of the
-    // last visible cell's count.
-    if (anyCellSeen_) terrain.SetFillColour(lastCellColour_);
-    if (handed > 0) {
-      const CellMark& last = cells[handed - 1];
-      const double size = facts.CellSize;
-      terrain.SetTextPosition(F(CountLeft(last.Column, size) * facts.ZoomX),
-                              F(CountTop(last.Row, size) * facts.ZoomY));
-    }
+    if (!decided) SplitTheBand(terrain, handed);  // nothing left to share
+    EndCells(terrain, facts, cells, handed);
     return;
   }
 }
@@ -382,6 +484,7 @@ void TerrainPainter::ClearViews(const World& world) {
   }
   if (Deferred()) {
     terrainBands_ = terrainView_.SplitIntoBands(terrainBandsWanted_);
+    helpBand_ = terrainBands_ == 1 && &terrainView_.Band(0) != &terrainView_;
     for (int band = 0; band < terrainBands_; ++band) {
       terrainView_.Band(band).CopyStateFrom(terrainView_);
     }

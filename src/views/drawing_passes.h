@@ -59,6 +59,15 @@ class TerrainPainter final : public TickDrawing {
   // threads than processors only take turns: on three, four drawing threads beside
   // the tick's made a tick with the traces shown 9 ms slower.
   static int ThreadsForThisMachine();
+  // For tests: with one band, it waits before cell `cell` of each tick until the
+  // tick's end, where the window's thread takes its lower rows for the cells left,
+  // however few.
+  void HoldTheBandForTesting(std::size_t cell) {
+    holdAt_ = cell;
+    splitLeast_ = 1;
+  }
+  // The ticks in which the window's thread drew the lower rows of the band.
+  int BandHelps() const { return bandHelps_; }
   static constexpr int kWindowDrawingThreads = 4;
 
   // Whether the information panel fraInfo (minimap and population label) is shown;
@@ -190,7 +199,14 @@ class TerrainPainter final : public TickDrawing {
   void StartCells();
   void HandCells(bool close);
   // A terrain band's cells, with the rows that may show in it (FindBandRows).
-  void DrawHandedCells(Canvas& terrain, const std::vector<uint8_t>& rows);
+  void DrawHandedCells(Canvas& terrain, std::vector<uint8_t>& rows);
+  // The state the cells leave on a band, after the last of `handed`.
+  void EndCells(Canvas& terrain, const ViewFacts& facts, const CellMark* cells, std::size_t handed);
+  // The terrain view's marks after its cells: bricks, nests, food and ants.
+  void DrawTerrainMarks(Canvas& view, const ViewFacts& facts);
+  void HelpTheBand();
+  void AnswerSplit(bool help);
+  bool SplitTheBand(Canvas& terrain, std::size_t from);
   // The rows of cells that are inside the view and whose boxes or labels could set a
   // pixel of `band`.
   void FindBandRows(Canvas& band, const ViewFacts& facts, std::vector<uint8_t>& rows) const;
@@ -290,6 +306,27 @@ class TerrainPainter final : public TickDrawing {
   FrameMark keptFrames_;
   bool keptFramesSet_ = false;
   std::vector<std::unique_ptr<Worker>> workers_;
+  // The window's thread drawing the lower rows of the one band for the cells the
+  // band had not drawn when the tick's end came (HelpTheBand). Asked and answered
+  // once a tick, under splitMutex_.
+  enum class SplitAnswer { None, Help, NoHelp };
+  enum class Split { Undecided, Split, NotSplit };
+  bool helpBand_ = false;  // one band, which can be split; fixed within a tick
+  std::mutex splitMutex_;
+  std::condition_variable splitAsked_;
+  std::condition_variable splitDecided_;
+  SplitAnswer splitAnswer_ = SplitAnswer::None;
+  Split split_ = Split::Undecided;
+  Canvas* splitCanvas_ = nullptr;  // the lower rows, when split
+  std::size_t splitFrom_ = 0;      // the cells the lower rows still need
+  std::size_t splitTo_ = 0;
+  std::atomic<bool> splitWanted_{false};  // the band's thread looks at it every cell
+  // Fewer cells than this left are not worth the split.
+  std::size_t splitLeast_ = 4096;
+  // For tests: the band waits before this cell until the window's thread answers.
+  std::size_t holdAt_ = SIZE_MAX;
+  std::vector<uint8_t> helperRows_;
+  int bandHelps_ = 0;
 };
 
 }  // namespace ants

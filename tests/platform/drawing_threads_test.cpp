@@ -1,7 +1,8 @@
 // The drawing on threads of its own beside the ant loop against the drawing on the
 // tick's thread: the same pictures on both canvases and the same world after every
-// tick, at two, three, four and seven threads (the terrain view drawn whole and in
-// two, three and six bands of rows).
+// tick, at two, three, four and seven threads (the terrain view drawn in one, two,
+// three and six bands of rows), and with the one band of two threads split at a
+// tick's end for the window's thread to finish its lower rows.
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,12 @@ struct Window {
   std::unique_ptr<Viewport> View;
   std::unique_ptr<TerrainPainter> Painter;
 
-  Window(const World& world, int threads, bool panel, double zoom, double ratio) : State(world) {
+  // `holdBandAt`: with two threads, the band waits before that cell of each tick
+  // until the tick's end, where the window's thread draws its lower rows for the
+  // cells left.
+  Window(const World& world, int threads, bool panel, double zoom, double ratio,
+         std::size_t holdBandAt = SIZE_MAX)
+      : State(world) {
     Terrain.Resize(QSize(448, 403), ratio, 96.0);
     Terrain.FitScaleToImage();
     Terrain.SetFillStyle(FillStyle::Solid);
@@ -60,6 +66,7 @@ struct Window {
     Painter = std::make_unique<TerrainPainter>(Terrain, Minimap, *View);
     Painter->SetPanelVisible(panel);
     Painter->SetThreads(threads);
+    if (holdBandAt != SIZE_MAX) Painter->HoldTheBandForTesting(holdBandAt);
   }
 
   void Tick() {
@@ -104,10 +111,11 @@ TEST(DrawingThreads, GiveTheSamePicturesAndWorldsAsOneThread) {
     Window three(start, 3, c.Panel, c.Zoom, c.Ratio);
     Window four(start, 4, c.Panel, c.Zoom, c.Ratio);
     Window seven(start, 7, c.Panel, c.Zoom, c.Ratio);
+    Window helped(start, 2, c.Panel, c.Zoom, c.Ratio, 20);
     for (int tick = 0; tick < 12; ++tick) {
       // A held tool shows its cell; a paused tick still draws everything.
       const bool paused = tick == 5 || tick == 6;
-      for (Window* window : {&one, &two, &three, &four, &seven}) {
+      for (Window* window : {&one, &two, &three, &four, &seven, &helped}) {
         window->State.Running = !paused;
         window->State.Tool = tick >= 8 ? Tool::Food : Tool::None;
         window->State.MouseX = 7000.0f + 300.0f * static_cast<float>(tick);
@@ -115,7 +123,7 @@ TEST(DrawingThreads, GiveTheSamePicturesAndWorldsAsOneThread) {
         window->State.ShowAnts = tick == 10 ? 0 : 1;
         window->Tick();
       }
-      for (Window* other : {&two, &three, &four, &seven}) {
+      for (Window* other : {&two, &three, &four, &seven, &helped}) {
         ASSERT_EQ(testing::FirstDifference(one.State, other->State), "") << "tick " << tick;
         EXPECT_EQ(PixelHash(one.Terrain.Image()), PixelHash(other->Terrain.Image()))
             << "terrain view, tick " << tick << ", threads " << other->Painter->Threads();
@@ -123,6 +131,11 @@ TEST(DrawingThreads, GiveTheSamePicturesAndWorldsAsOneThread) {
             << "minimap, tick " << tick << ", threads " << other->Painter->Threads();
       }
       EXPECT_EQ(one.Painter->PopulationCaption(), seven.Painter->PopulationCaption());
+    }
+    // The picture box's band gave its lower rows away in the ticks with cells to
+    // share (all but those that show none).
+    if (c.Ratio == 1.0) {
+      EXPECT_GT(helped.Painter->BandHelps(), 0);
     }
   }
 }
