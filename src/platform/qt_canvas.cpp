@@ -195,8 +195,9 @@ int QtCanvas::SplitIntoBands(int wanted) {
   const int count = std::clamp(wanted, 1, height_);
   if (static_cast<int>(bands_.size()) != count) {
     bands_.clear();
-    for (int index = 0; index < count; ++index)
+    for (int index = 0; index < count; ++index) {
       bands_.push_back(std::make_unique<QtCanvas>(unitTwips_));
+    }
   }
   for (int index = 0; index < count; ++index) {
     QtCanvas& band = *bands_[static_cast<std::size_t>(index)];

@@ -202,11 +202,12 @@ class Canvas {
 
   // Threads drawing one picture together, each into a band of it. SplitIntoBands
   // asks for up to `wanted` bands and says how many there are (with one, Band(0)
-  // is the canvas itself where it cannot be split, else a band of all its rows). Band(index) is a
-  // canvas that sets only its own rows of this canvas's picture, each exactly as this canvas would
-  // set it, so that the bands drawn with the same calls in the same order give this canvas's
-  // picture. Each band is drawn by one thread, which calls FinishDrawing on it when done. The bands
-  // live until the next split or a change of the picture's size; their state is their own
+  // is the canvas itself where it cannot be split, else a band of all its rows).
+  // Band(index) is a canvas that sets only its own rows of this canvas's picture,
+  // each exactly as this canvas would set it, so that the bands drawn with the same
+  // calls in the same order give this canvas's picture. Each band is drawn by one
+  // thread, which calls FinishDrawing on it when done. The bands live until the next
+  // split or a change of the picture's size; their state is their own
   // (CopyStateFrom sets it).
   virtual int SplitIntoBands(int /*wanted*/) { return 1; }
   virtual Canvas& Band(int /*index*/) { return *this; }

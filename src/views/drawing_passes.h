@@ -59,6 +59,8 @@ class TerrainPainter final : public TickDrawing {
   // threads than processors only take turns: on three, four drawing threads beside
   // the tick's made a tick with the traces shown 9 ms slower.
   static int ThreadsForThisMachine();
+  static constexpr int kWindowDrawingThreads = 4;
+
   // For tests: with one band, it waits before cell `cell` of each tick until the
   // tick's end, where the window's thread takes its lower rows for the cells left,
   // however few.
@@ -68,7 +70,6 @@ class TerrainPainter final : public TickDrawing {
   }
   // The ticks in which the window's thread drew the lower rows of the band.
   int BandHelps() const { return bandHelps_; }
-  static constexpr int kWindowDrawingThreads = 4;
 
   // Whether the information panel fraInfo (minimap and population label) is shown;
   // the window keeps this in step with the panel.
