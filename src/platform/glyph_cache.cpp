@@ -39,15 +39,17 @@ int NumberCharacterIndex(char character) {
 
 }  // namespace
 
+GlyphCache::LabelKey GlyphCache::KeyOf(std::string_view text, int16_t pixelSize) {
+  LabelKey key;
+  std::copy(text.begin(), text.end(), key.Text);
+  key.Length = static_cast<uint8_t>(text.size());
+  key.PixelSize = pixelSize;
+  return key;
+}
+
 const LabelLayout& GlyphCache::LayoutOf(std::string_view text, const QFont& font) {
   const auto pixelSize = static_cast<int16_t>(font.pixelSize());
-  if (text.size() > sizeof(uint64_t)) {
-    LabelKey key;
-    std::copy(text.begin(), text.end(), key.Text);
-    key.Length = static_cast<uint8_t>(text.size());
-    key.PixelSize = pixelSize;
-    return FindLayout(key, font);
-  }
+  if (text.size() > sizeof(uint64_t)) return FindLayout(KeyOf(text, pixelSize), font);
   // Byte by byte: a call to memcpy for a few bytes cost more than the look-up.
   uint64_t packed = 0;
   for (std::size_t index = 0; index < text.size(); ++index) {
@@ -61,13 +63,10 @@ const LabelLayout& GlyphCache::LayoutOf(std::string_view text, const QFont& font
       recent.Length == text.size()) {
     return *recent.Layout;
   }
-  LabelKey key;
-  std::copy(text.begin(), text.end(), key.Text);
-  key.Length = static_cast<uint8_t>(text.size());
-  key.PixelSize = pixelSize;
-  const LabelLayout& layout = FindLayout(key, font);
+  const LabelLayout& layout = FindLayout(KeyOf(text, pixelSize), font);
   // Found or made after any fresh start, so the entry stays good until the next.
-  shortLayouts_[mixed >> (64 - kShortLayoutBits)] = {packed, pixelSize, key.Length, &layout};
+  shortLayouts_[mixed >> (64 - kShortLayoutBits)] = {packed, pixelSize,
+                                                     static_cast<uint8_t>(text.size()), &layout};
   return layout;
 }
 

@@ -125,6 +125,7 @@ class GlyphCache {
   std::array<NumberStamps, 4> numberStamps_{};
   std::size_t nextNumberStamps_ = 0;  // the table taken for the next new colour or size
 
+  static LabelKey KeyOf(std::string_view text, int16_t pixelSize);
   const LabelLayout& FindLayout(const LabelKey& key, const QFont& font);
   const GlyphStamp& FindStamp(const GlyphKey& key, const QFont& font, int ascent);
   // Forgets the near entries, before a store starts afresh.
