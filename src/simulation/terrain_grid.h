@@ -130,7 +130,7 @@ class TerrainGrid {
     if (beginWord == endWord) return;
     // The marked cells lie scattered over the array, each one a cache miss: the
     // cells a few visits ahead are fetched while the current one is worked on.
-    constexpr std::size_t kAhead = 16;
+    constexpr std::size_t kAhead = 32;
     struct Ahead {
       std::size_t Index;
       int Column;
