@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "views/label_texts.h"
+
 namespace ants {
 
 std::size_t GlyphCache::KeyHash::operator()(const GlyphKey& key) const {
@@ -68,6 +70,24 @@ const LabelLayout& GlyphCache::LayoutOf(std::string_view text, const QFont& font
   shortLayouts_[mixed >> (64 - kShortLayoutBits)] = {packed, pixelSize,
                                                      static_cast<uint8_t>(text.size()), &layout};
   return layout;
+}
+
+const GlyphCache::NumberLabel& GlyphCache::NumberLabelOf(int value, const QFont& font) {
+  if (font.pixelSize() != numberLabelsPixelSize_) {
+    numberLabels_.assign(kNumberLabels, NumberLabel{});
+    numberLabelsPixelSize_ = font.pixelSize();
+  }
+  NumberLabel& label = numberLabels_[static_cast<std::size_t>(value)];
+  if (label.Layout != nullptr) return label;
+  LabelBuffer buffer;
+  const std::string_view text = NumericPrintText(value, buffer);
+  // LayoutOf may start the layouts afresh, which empties the labels but keeps their
+  // room, so `label` stays where it is.
+  const LabelLayout& layout = LayoutOf(text, font);
+  std::copy(text.begin(), text.end(), label.Text);
+  label.Length = static_cast<uint8_t>(text.size());
+  label.Layout = &layout;
+  return label;
 }
 
 const LabelLayout& GlyphCache::FindLayout(const LabelKey& key, const QFont& font) {

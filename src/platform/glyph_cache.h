@@ -9,6 +9,7 @@
 // afresh.
 
 #include <QFont>
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +27,8 @@ inline constexpr std::size_t kMaxCachedLabelLength = 16;
 // The label layouts and the glyph stamps kept before the store starts afresh.
 inline constexpr std::size_t kLabelLayoutLimit = 8192;
 inline constexpr std::size_t kGlyphStampLimit = 4096;
+// " 4095 " and shorter.
+inline constexpr std::size_t kNumberLabelLength = 6;
 
 // One glyph as QPainter draws it at one of the four quarter-pixel positions it tells
 // apart: premultiplied pixels of its ink, placed relative to the whole pixel of the
@@ -58,6 +61,17 @@ class GlyphCache {
   // quarter pixel `quarter` (0..3).
   const GlyphStamp& StampOf(char character, uint8_t quarter, PackedColour colour, const QFont& font,
                             int ascent);
+
+  // The whole numbers 0 to kNumberLabels - 1 as Print prints them (NumericPrintText's
+  // text) and their layout in `font`, found by the number. Good until the next call.
+  struct NumberLabel {
+    const LabelLayout* Layout = nullptr;
+    uint8_t Length = 0;
+    char Text[kNumberLabelLength] = {};
+    std::string_view View() const { return {Text, Length}; }
+  };
+  static constexpr int kNumberLabels = 4096;
+  const NumberLabel& NumberLabelOf(int value, const QFont& font);
 
   std::size_t LayoutCount() const { return layouts_.size(); }
   std::size_t StampCount() const { return stamps_.size(); }
@@ -125,11 +139,19 @@ class GlyphCache {
   std::array<NumberStamps, 4> numberStamps_{};
   std::size_t nextNumberStamps_ = 0;  // the table taken for the next new colour or size
 
+  // The labels of the numbers for one pixel size, emptied with the layouts they
+  // point to.
+  std::vector<NumberLabel> numberLabels_;
+  int numberLabelsPixelSize_ = -1;
+
   static LabelKey KeyOf(std::string_view text, int16_t pixelSize);
   const LabelLayout& FindLayout(const LabelKey& key, const QFont& font);
   const GlyphStamp& FindStamp(const GlyphKey& key, const QFont& font, int ascent);
   // Forgets the near entries, before a store starts afresh.
-  void ForgetShortLayouts() { shortLayouts_.fill({}); }
+  void ForgetShortLayouts() {
+    shortLayouts_.fill({});
+    std::fill(numberLabels_.begin(), numberLabels_.end(), NumberLabel{});
+  }
   void ForgetNumberStamps() { numberStamps_.fill({}); }
 };
 

@@ -504,23 +504,41 @@ bool QtCanvas::BeginGridLanes(int lanes) {
 }
 
 // The pixels GridCell would set, each stamped with the run in the lane's own plane.
-void QtCanvas::LaneGridCell(int lane, int run, int column, int row, PackedColour colour) {
+void QtCanvas::LaneGridCells(int lane, int run, const GridCellColour* cells, std::size_t count) {
   assert(lane >= 0 && lane < openLanes_);
-  assert(column >= 1 && row >= 1 && static_cast<std::size_t>(column) < gridColumnPixels_.size() &&
-         static_cast<std::size_t>(row) < gridRowPixels_.size());
-  uint64_t* plane = gridLanes_[static_cast<std::size_t>(lane)].data();
-  const uint64_t stamped = (static_cast<uint64_t>(run) + 1) << 32 | PixelOf(colour);
-  // Most cells of a large grid lie inside the picture, a lone pixel or two or four,
-  // whose places the tables hold.
-  const GridSpan across = gridInsideColumns_[static_cast<std::size_t>(column)];
-  const GridSpan down = gridInsideRows_[static_cast<std::size_t>(row)];
-  if (across.Start >= 0 && down.Start >= 0) {
-    uint64_t* line = plane + down.Start + across.Start;
-    for (int64_t y = 0; y <= down.Extra; ++y, line += stride_) {
-      for (int64_t x = 0; x <= across.Extra; ++x) line[x] = stamped;
+  uint64_t* const plane = gridLanes_[static_cast<std::size_t>(lane)].data();
+  const uint64_t runStamp = (static_cast<uint64_t>(run) + 1) << 32;
+  const GridSpan* const insideColumns = gridInsideColumns_.data();
+  const GridSpan* const insideRows = gridInsideRows_.data();
+  const int64_t stride = stride_;
+  for (std::size_t k = 0; k < count; ++k) {
+    const int column = cells[k].Column;
+    const int row = cells[k].Row;
+    assert(column >= 1 && row >= 1 && static_cast<std::size_t>(column) < gridColumnPixels_.size() &&
+           static_cast<std::size_t>(row) < gridRowPixels_.size());
+    const uint64_t stamped = runStamp | PixelOf(cells[k].Colour);
+    // Most cells of a large grid lie inside the picture, a lone pixel or two or four,
+    // whose places the tables hold.
+    const GridSpan across = insideColumns[column];
+    const GridSpan down = insideRows[row];
+    if (across.Start >= 0 && down.Start >= 0) {
+      uint64_t* line = plane + down.Start + across.Start;
+      if ((across.Extra | down.Extra) == 0) {
+        *line = stamped;
+        continue;
+      }
+      for (int64_t y = 0; y <= down.Extra; ++y, line += stride) {
+        for (int64_t x = 0; x <= across.Extra; ++x) line[x] = stamped;
+      }
+      continue;
     }
-    return;
+    LaneCellAtEdge(plane, column, row, stamped);
   }
+}
+
+// A cell not wholly inside the picture: GridCell's rectangle, clipped as FillRect
+// clips it.
+void QtCanvas::LaneCellAtEdge(uint64_t* plane, int column, int row, uint64_t stamped) const {
   const int64_t first = gridColumnPixels_[static_cast<std::size_t>(column) - 1];
   const int64_t second = gridColumnPixels_[static_cast<std::size_t>(column)];
   const int64_t upper = gridRowPixels_[static_cast<std::size_t>(row) - 1];
@@ -529,7 +547,6 @@ void QtCanvas::LaneGridCell(int lane, int run, int column, int row, PackedColour
       lower == kNoGridPixel) {
     return;
   }
-  // GridCell's rectangle, clipped as FillRect clips it.
   const int64_t left = std::max<int64_t>(std::min(first, second), 0);
   const int64_t right = std::min<int64_t>(std::max(first, second), width_ - 1);
   const int64_t top = std::max<int64_t>(std::min(upper, lower), firstRow_);
@@ -692,6 +709,35 @@ void QtCanvas::PrintAt(std::string_view text, double left, double top) {
     GenericPrint(text, left, top);
     return;
   }
+  StampLabel(text, layout, left, top);
+}
+
+// Print's path for the cell labels' numbers, the same checks in the same order, with
+// the text and its layout found by the number.
+void QtCanvas::PrintNumber(int64_t value) {
+  if (pixels_ == nullptr) return;
+  const double left = PixelX(TextX());
+  const double top = PixelY(TextY());
+  if (generic_ || TextHalo() != kNoHalo || value < 0 || value >= GlyphCache::kNumberLabels ||
+      !(left >= 0.0 && left < width_ && top >= 0.0 && top < height_)) {
+    Canvas::PrintNumber(value);
+    return;
+  }
+  UpdateFont();
+  if (top + static_cast<double>(inkBelow_) < static_cast<double>(firstRow_) ||
+      top - static_cast<double>(inkAbove_) >= static_cast<double>(endRow_)) {
+    return;  // no ink could reach this canvas's rows
+  }
+  const GlyphCache::NumberLabel& label = glyphs_.NumberLabelOf(static_cast<int>(value), font_);
+  if (!label.Layout->Usable) {
+    GenericPrint(label.View(), left, top);
+    return;
+  }
+  StampLabel(label.View(), *label.Layout, left, top);
+}
+
+void QtCanvas::StampLabel(std::string_view text, const LabelLayout& layout, double left,
+                          double top) {
   // QPainter's text keeps positions in 1/64 pixel (truncated); a glyph lands on the
   // whole pixel of its position and is drawn for the quarter pixel within it; the
   // baseline is rounded to a row.

@@ -99,6 +99,7 @@ class QtCanvas final : public Canvas {
   void Box(float x1, float y1, float x2, float y2, PackedColour outline) override;
   void Circle(float x, float y, float radius, PackedColour outline) override;
   void Print(std::string_view text) override;
+  void PrintNumber(int64_t value) override;
   void CrossInCircle(float left, float right, float top, float bottom, float x, float y,
                      float radius, PackedColour colour) override;
   bool TextCouldShow() override;
@@ -107,7 +108,7 @@ class QtCanvas final : public Canvas {
   bool GridCell(int column, int row, PackedColour colour) override;
   void GridCells(const GridCellColour* cells, std::size_t count) override;
   bool BeginGridLanes(int lanes) override;
-  void LaneGridCell(int lane, int run, int column, int row, PackedColour colour) override;
+  void LaneGridCells(int lane, int run, const GridCellColour* cells, std::size_t count) override;
   void EndGridLanes() override;
   bool RowsCouldShow(float top, float bottom) override;
 
@@ -133,11 +134,13 @@ class QtCanvas final : public Canvas {
   void SpanDisc(double centreX, double centreY, double outer, PackedColour outline);
   // The text with its top-left at a device pixel position, in the pen colour.
   void PrintAt(std::string_view text, double left, double top);
+  void StampLabel(std::string_view text, const LabelLayout& layout, double left, double top);
   void GenericPrint(std::string_view text, double left, double top);
   void BlendStamp(const GlyphStamp& stamp, int64_t originX, int64_t originY);
   void BlendStampPixelByPixel(const GlyphStamp& stamp, int64_t originX, int64_t originY);
   void UpdateFont();
   // The grid's lines as Box would floor them to pixels.
+  void LaneCellAtEdge(uint64_t* plane, int column, int row, uint64_t stamped) const;
   void ConvertGridLines();
   // Makes this canvas band [firstRow, endRow) of `whole`'s picture.
   void AttachAsBand(const QtCanvas& whole, int64_t firstRow, int64_t endRow);

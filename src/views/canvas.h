@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "simulation/numbers.h"
+#include "views/label_texts.h"
 
 namespace ants {
 
@@ -128,6 +129,14 @@ class Canvas {
   // Text at the text position in the pen colour and font size. The text position
   // stays where it was.
   virtual void Print(std::string_view text) = 0;
+  // Print of NumericPrintText's text of `value`, left unformatted where none of it
+  // could show. The cell labels of a large world are hundreds of thousands a tick:
+  // a canvas may print them without their text.
+  virtual void PrintNumber(int64_t value) {
+    if (!TextCouldShow()) return;
+    LabelBuffer buffer;
+    Print(NumericPrintText(value, buffer));
+  }
 
   // A level line from (left, y) to (right, y) and an upright one from (x, top) to
   // (x, bottom), then a circle of `radius` round (x, y), all in `colour`: the mark
@@ -181,15 +190,16 @@ class Canvas {
 
   // The same cells drawn from several threads at once, where the canvas can
   // (BeginGridLanes returns true; the default cannot). Thread `lane`, 0 to lanes - 1,
-  // draws its cells with LaneGridCell in runs numbered in the order the cells would
+  // draws its cells with LaneGridCells in runs numbered in the order the cells would
   // be drawn one by one, each lane taking its runs in increasing order and the
   // cells of a run in order; no other drawing goes on meanwhile. EndGridLanes then
   // leaves the picture as GridCell for every cell, run after run, would have. The
   // cells must lie within the lines, and the state is left alone: the caller sets
   // the fill colour and style the last GridCell would have left.
   virtual bool BeginGridLanes(int /*lanes*/) { return false; }
-  virtual void LaneGridCell(int /*lane*/, int /*run*/, int /*column*/, int /*row*/,
-                            PackedColour /*colour*/) {}
+  // Cells of run `run` in order; a run may come in several calls.
+  virtual void LaneGridCells(int /*lane*/, int /*run*/, const GridCellColour* /*cells*/,
+                             std::size_t /*count*/) {}
   virtual void EndGridLanes() {}
 
   // Whether a Print at the text position could set a pixel: false only where none

@@ -56,20 +56,14 @@ bool InsideVertically(double y, const ScaleRect& scale) {
   return pointY > scale.Top && pointY < scale.Top + scale.Height;
 }
 
-void PrintNumber(Canvas& canvas, int64_t value) {
-  if (!canvas.TextCouldShow()) return;
-  LabelBuffer buffer;
-  canvas.Print(NumericPrintText(value, buffer));
-}
-
 // The trace label of the nest and food labels: Floor(s) for a food trace and
 // -Floor(s) for a nest trace, which rounds the magnitude up (-2.5 shows 3).
 // Nothing for no trace.
 void PrintMarkTrace(Canvas& canvas, double odor) {
   if (odor > 0.0) {
-    PrintNumber(canvas, static_cast<int64_t>(std::floor(odor)));
+    canvas.PrintNumber(static_cast<int64_t>(std::floor(odor)));
   } else if (odor < 0.0) {
-    PrintNumber(canvas, static_cast<int64_t>(-std::floor(odor)));
+    canvas.PrintNumber(static_cast<int64_t>(-std::floor(odor)));
   }
 }
 
@@ -614,8 +608,17 @@ bool TerrainPainter::TakesCellRuns(const World& world, int lanes) {
 
 void TerrainPainter::CellRunTaken(const World& /*world*/, int lane, int run, const CellLook* looks,
                                   std::size_t count) {
-  for (std::size_t k = 0; k < count; ++k) {
-    minimap_.LaneGridCell(lane, run, looks[k].Column, looks[k].Row, ColourOf(looks[k].OdorColour));
+  // In chunks, each taken by the canvas in one call, rather than a call per cell: a
+  // million cells a tick on the largest grid.
+  constexpr std::size_t kChunk = 256;
+  Canvas::GridCellColour chunk[kChunk];
+  for (std::size_t first = 0; first < count; first += kChunk) {
+    const std::size_t size = std::min(kChunk, count - first);
+    for (std::size_t k = 0; k < size; ++k) {
+      const CellLook& look = looks[first + k];
+      chunk[k] = {look.Column, look.Row, ColourOf(look.OdorColour)};
+    }
+    minimap_.LaneGridCells(lane, run, chunk, size);
   }
 }
 
@@ -673,10 +676,10 @@ void TerrainPainter::VisibleCellOnTerrain(Canvas& view, const ViewFacts& facts,
   // Floor(-s) for a nest trace rounds the magnitude down, unlike the nest label.
   if (mark.TraceLabel) {
     view.SetTextPosition(F(LabelLeft(column, size) * zoomX), F(LabelTop(row, size) * zoomY));
-    PrintNumber(view, static_cast<int64_t>(odor > 0.0 ? std::floor(odor) : std::floor(-odor)));
+    view.PrintNumber(static_cast<int64_t>(odor > 0.0 ? std::floor(odor) : std::floor(-odor)));
   }
   view.SetTextPosition(F(CountLeft(column, size) * zoomX), F(CountTop(row, size) * zoomY));
-  PrintNumber(view, mark.AntCount);
+  view.PrintNumber(mark.AntCount);
 }
 
 void TerrainPainter::DrawBricks(const World& world) {
@@ -779,7 +782,7 @@ void TerrainPainter::NestOnTerrain(Canvas& view, const ViewFacts& facts, const S
   PrintMarkTrace(view, mark.Odor);
   view.SetTextPosition(F(CountLeft(mark.Column, size) * zoomX),
                        F(CountTop(mark.Row, size) * zoomY));
-  PrintNumber(view, mark.AntCount);
+  view.PrintNumber(mark.AntCount);
   view.SetPenColour(kBlack);
 }
 
@@ -854,7 +857,7 @@ void TerrainPainter::FoodOnTerrain(Canvas& view, const ViewFacts& facts, const S
   const double countX = CountLeft(mark.Column, size) * zoomX;
   const double countY = CountTop(mark.Row, size) * zoomY;
   view.SetTextPosition(F(countX), F(countY));
-  if (IsVisible(countX, countY, view)) PrintNumber(view, mark.AntCount);
+  if (IsVisible(countX, countY, view)) view.PrintNumber(mark.AntCount);
 }
 
 // The ants are copied whole, a nest at a time, while the ant loop runs: by the

@@ -41,6 +41,11 @@ TEST(GlyphCache, KeepsEachStampAndLayoutOnceUntilItsLimit) {
   const std::vector<uint32_t> sevenPixels = first.Pixels;
   const LabelLayout kept = layout;
 
+  // A number's label is its printed text and that text's layout.
+  const GlyphCache::NumberLabel& number = cache.NumberLabelOf(123, font);
+  EXPECT_EQ(number.View(), " 123 ");
+  EXPECT_EQ(number.Layout, &cache.LayoutOf(" 123 ", font));
+
   // Every colour is a stamp of its own: past the limit the store starts afresh.
   for (int colour = 0; colour <= static_cast<int>(kGlyphStampLimit); ++colour) {
     const int width = cache.StampOf('1', 0, static_cast<PackedColour>(colour), font, ascent).Width;
@@ -64,6 +69,10 @@ TEST(GlyphCache, KeepsEachStampAndLayoutOnceUntilItsLimit) {
   const LabelLayout& again = cache.LayoutOf("123", font);
   EXPECT_EQ(again.Count, kept.Count);
   EXPECT_EQ(again.Offsets[2], kept.Offsets[2]);
+  // The number labels went with the layouts they pointed to.
+  const GlyphCache::NumberLabel& numberAgain = cache.NumberLabelOf(123, font);
+  EXPECT_EQ(numberAgain.Layout, &cache.LayoutOf(" 123 ", font));
+  EXPECT_EQ(numberAgain.Layout->Count, 5);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "simulation/tick.h"
 #include "support/small_world.h"
 #include "views/drawing_passes.h"
+#include "views/label_texts.h"
 #include "views/viewport.h"
 
 namespace ants {
@@ -273,6 +274,67 @@ long DifferingPixels(const QImage& expected, const QImage& actual) {
   return differing;
 }
 
+// A number printed by the numbers' own path sets the pixels that Print of its text
+// sets: numbers in and beyond that path's range and negative ones, with and without a
+// halo, in two colours and at two font sizes in turn, at places inside the picture,
+// partly off it, left of it and past it; on the whole canvas, in bands, and through
+// QPainter.
+TEST(QtCanvas, PrintNumberPrintsWhatPrintOfItsTextPrints) {
+  const int64_t values[] = {0, 7, 42, 127, 4095, 4096, 123456, -1, -300};
+  const float places[][2] = {{30.0f, 40.0f},    {613.3f, 210.7f}, {-20.0f, 300.0f},
+                             {1750.0f, -25.0f}, {900.0f, 880.0f}, {1850.0f, 100.0f},
+                             {100.0f, 950.0f}};
+  const auto draw = [&](Canvas& canvas, bool byNumber) {
+    canvas.Clear();
+    int k = 0;
+    for (const int64_t value : values) {
+      for (const auto& place : places) {
+        canvas.SetFontSize(k % 2 == 0 ? 8.0f : 12.0f);
+        canvas.SetPenColour(k % 3 == 0 ? PackColour(255, 255, 0) : PackColour(0, 0, 0));
+        canvas.SetTextHalo(k % 5 == 0 ? PackColour(255, 255, 255) : kNoHalo);
+        canvas.SetTextPosition(place[0] + 2.3f * static_cast<float>(k % 7), place[1]);
+        if (byNumber) {
+          canvas.PrintNumber(value);
+        } else {
+          LabelBuffer buffer;
+          canvas.Print(NumericPrintText(value, buffer));
+        }
+        ++k;
+      }
+    }
+    canvas.SetTextHalo(kNoHalo);
+  };
+  for (const bool generic : {false, true}) {
+    SCOPED_TRACE(generic ? "through QPainter" : "stamped");
+    QtCanvas byText(kMinimapUnitTwips);
+    QtCanvas byNumber(kMinimapUnitTwips);
+    QtCanvas banded(kMinimapUnitTwips);
+    for (QtCanvas* canvas : {&byText, &byNumber, &banded}) {
+      canvas->SetBackColour(PackColour(150, 184, 130));
+      canvas->Resize(QSize(120, 60), 1.0, 96.0);
+      canvas->SetScale({0.0f, 0.0f, 1800.0f, 900.0f});
+      canvas->SetGenericPainting(generic);
+    }
+    draw(byText, false);
+    draw(byNumber, true);
+    const int bands = banded.SplitIntoBands(3);
+    for (int index = 0; index < bands; ++index) {
+      Canvas& band = banded.Band(index);
+      band.CopyStateFrom(banded);
+      draw(band, true);
+      band.FinishDrawing();
+    }
+    EXPECT_EQ(DifferingPixels(byText.Image(), byNumber.Image()), 0);
+    EXPECT_EQ(DifferingPixels(byText.Image(), banded.Image()), 0);
+    // Labels were printed: the picture is not its background.
+    QtCanvas blank(kMinimapUnitTwips);
+    blank.SetBackColour(PackColour(150, 184, 130));
+    blank.Resize(QSize(120, 60), 1.0, 96.0);
+    blank.Clear();
+    EXPECT_GT(DifferingPixels(blank.Image(), byText.Image()), 200);
+  }
+}
+
 // A grid's cells drawn from lines converted once set the same pixels as each cell's
 // box: cells under a pixel, of a few pixels, with an inside, partly off the image,
 // on lines that are not finite, with and without the span shortcuts; one at a time,
@@ -360,9 +422,10 @@ TEST(QtCanvas, GridCellsSetThePixelsOfTheirBoxes) {
         for (int run = lane; run < runs; run += kLanes) {
           const std::size_t first = static_cast<std::size_t>(run) * kRunCells;
           const std::size_t end = std::min(cells.size(), first + kRunCells);
-          for (std::size_t k = first; k < end; ++k) {
-            inLanes.LaneGridCell(lane, run, cells[k].Column, cells[k].Row, cells[k].Colour);
-          }
+          // A run in two calls, as a long one comes.
+          const std::size_t half = first + (end - first) / 2;
+          inLanes.LaneGridCells(lane, run, cells.data() + first, half - first);
+          inLanes.LaneGridCells(lane, run, cells.data() + half, end - half);
         }
       }
       inLanes.EndGridLanes();
