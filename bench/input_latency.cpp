@@ -18,17 +18,21 @@
 // spread over it; 180 gives the benchmark's crowded 32767 world).
 //
 // posted (the default): the thread posts an event to the event loop; any platform,
-// offscreen too. key, click: on a real or virtual X server, the thread has xdotool
-// press F12, or press the left button over the "Population:" label (and release it,
-// untimed), so the event comes from the X server as a user's would; the window takes
-// the focus first. Starting
-// xdotool takes a few milliseconds, and the event is sent somewhere in between: the
-// waits are counted from just before it starts (wait_ms_*) and from when it has ended
-// (sent_wait_ms_*). The probe events are taken before any widget sees them. The thread
-// counts are the window's own unless given. --odor shows the traces, as the odour
-// button does; a new world hides them.
+// offscreen too. key, click: on a real or virtual X server, the thread presses F12, or
+// the left button over the "Population:" label (and releases it, untimed), through the
+// server's XTEST extension on a connection of its own, so the event comes from the X
+// server as a user's would; the window takes the focus first (xdotool, once). The
+// waits are counted from just before the request is made (wait_ms_*) and from when it
+// has been flushed to the server (sent_wait_ms_*). The probe events are taken before
+// any widget sees them. The thread counts are the window's own unless given. --odor
+// shows the traces, as the odour button does; a new world hides them.
+//
+// The probes once had xdotool press the key: a process started for every probe, on the
+// processors the tool is pinned to, which a user's keyboard does not cost.
 #include <spawn.h>
 #include <sys/wait.h>
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
 
 #include <QApplication>
 #include <QEvent>
@@ -40,6 +44,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -99,6 +104,65 @@ bool RunProgram(std::vector<std::string> arguments) {
 }
 
 enum class ProbeInput { Posted, Key, Click };
+
+// A connection of the probe thread's own to the X server, which presses keys and
+// buttons as the user's devices do, through the XTEST extension.
+class FakeInput {
+ public:
+  FakeInput() : connection_(xcb_connect(nullptr, nullptr)) {
+    if (xcb_connection_has_error(connection_) != 0) return;
+    const xcb_setup_t* setup = xcb_get_setup(connection_);
+    root_ = xcb_setup_roots_iterator(setup).data->root;
+    xcb_test_get_version_reply_t* version =
+        xcb_test_get_version_reply(connection_, xcb_test_get_version(connection_, 2, 2), nullptr);
+    if (version == nullptr) return;
+    std::free(version);
+    f12_ = KeycodeOf(setup, 0xFFC9);  // XK_F12
+    usable_ = f12_ != 0;
+  }
+  ~FakeInput() { xcb_disconnect(connection_); }
+  FakeInput(const FakeInput&) = delete;
+  FakeInput& operator=(const FakeInput&) = delete;
+
+  bool Usable() const { return usable_; }
+  bool MoveTo(int x, int y) {
+    return Send(XCB_MOTION_NOTIFY, 0, static_cast<int16_t>(x), static_cast<int16_t>(y));
+  }
+  bool PressF12() { return Send(XCB_KEY_PRESS, f12_); }
+  bool ReleaseF12() { return Send(XCB_KEY_RELEASE, f12_); }
+  bool PressButton() { return Send(XCB_BUTTON_PRESS, 1); }
+  bool ReleaseButton() { return Send(XCB_BUTTON_RELEASE, 1); }
+
+ private:
+  bool Send(uint8_t type, uint8_t detail, int16_t x = 0, int16_t y = 0) {
+    xcb_test_fake_input(connection_, type, detail, XCB_CURRENT_TIME, root_, x, y, 0);
+    return xcb_flush(connection_) > 0 && xcb_connection_has_error(connection_) == 0;
+  }
+  // The first keycode whose first keysym is `keysym`, or 0.
+  xcb_keycode_t KeycodeOf(const xcb_setup_t* setup, xcb_keysym_t keysym) {
+    const int first = setup->min_keycode;
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    xcb_get_keyboard_mapping_reply_t* mapping = xcb_get_keyboard_mapping_reply(
+        connection_,
+        xcb_get_keyboard_mapping(connection_, static_cast<xcb_keycode_t>(first),
+                                 static_cast<uint8_t>(count)),
+        nullptr);
+    if (mapping == nullptr) return 0;
+    const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(mapping);
+    const int perKeycode = mapping->keysyms_per_keycode;
+    xcb_keycode_t found = 0;
+    for (int code = 0; code < count && found == 0 && perKeycode > 0; ++code) {
+      if (keysyms[code * perKeycode] == keysym) found = static_cast<xcb_keycode_t>(first + code);
+    }
+    std::free(mapping);
+    return found;
+  }
+
+  xcb_connection_t* connection_;
+  xcb_window_t root_ = 0;
+  xcb_keycode_t f12_ = 0;
+  bool usable_ = false;
+};
 
 // Every probe's times. The sending thread adds and completes sendings; the window's
 // thread marks them handled, in the order they were sent.
@@ -364,10 +428,14 @@ int main(int argc, char** argv) {
   });
   std::thread sender([&] {
     ready.wait(false);
+    std::unique_ptr<FakeInput> fake;
     if (input != ProbeInput::Posted) {
-      if (!RunProgram({"xdotool", "windowactivate", "--sync", windowId})) sendFailed = true;
-      if (input == ProbeInput::Click &&
-          !RunProgram({"xdotool", "mousemove", std::to_string(clickX), std::to_string(clickY)})) {
+      fake = std::make_unique<FakeInput>();
+      if (!fake->Usable()) sendFailed = true;
+      if (!sendFailed && !RunProgram({"xdotool", "windowactivate", "--sync", windowId})) {
+        sendFailed = true;
+      }
+      if (!sendFailed && input == ProbeInput::Click && !fake->MoveTo(clickX, clickY)) {
         sendFailed = true;
       }
     }
@@ -380,14 +448,14 @@ int main(int argc, char** argv) {
       if (input == ProbeInput::Posted) {
         QCoreApplication::postEvent(&target, new QEvent(kProbeEvent));
       } else if (input == ProbeInput::Key) {
-        sendFailed = !RunProgram({"xdotool", "key", "F12"});
+        sendFailed = !fake->PressF12();
       } else {
-        sendFailed = !RunProgram({"xdotool", "mousedown", "1"});
+        sendFailed = !fake->PressButton();
       }
       probes.Ended(sending, Clock::now());
       // The release is no probe: the next press needs it.
-      if (input == ProbeInput::Click && !sendFailed)
-        sendFailed = !RunProgram({"xdotool", "mouseup", "1"});
+      if (input == ProbeInput::Key && !sendFailed) sendFailed = !fake->ReleaseF12();
+      if (input == ProbeInput::Click && !sendFailed) sendFailed = !fake->ReleaseButton();
     }
   });
   QTimer::singleShot(warmUpMs + seconds * 1000, &application, [&] {
