@@ -677,8 +677,7 @@ void QtCanvas::Print(std::string_view text) {
     return;
   }
   UpdateFont();
-  if (top + static_cast<double>(inkBelow_) < static_cast<double>(firstRow_) ||
-      top - static_cast<double>(inkAbove_) >= static_cast<double>(endRow_)) {
+  if (!TextInkCouldReachRows(top)) {
     return;  // no ink could reach this canvas's rows
   }
   if (TextHalo() == kNoHalo) {
@@ -724,8 +723,7 @@ void QtCanvas::PrintNumber(int64_t value) {
     return;
   }
   UpdateFont();
-  if (top + static_cast<double>(inkBelow_) < static_cast<double>(firstRow_) ||
-      top - static_cast<double>(inkAbove_) >= static_cast<double>(endRow_)) {
+  if (!TextInkCouldReachRows(top)) {
     return;  // no ink could reach this canvas's rows
   }
   const GlyphCache::NumberLabel& label = glyphs_.NumberLabelOf(static_cast<int>(value), font_);
@@ -758,6 +756,11 @@ bool QtCanvas::TextCouldShow() {
   const double top = PixelY(TextY());
   if (std::isnan(top)) return false;
   UpdateFont();
+  return TextInkCouldReachRows(top);
+}
+
+// For a text whose top lies at row `top` (not a NaN), with the font up to date.
+bool QtCanvas::TextInkCouldReachRows(double top) const {
   return top + static_cast<double>(inkBelow_) >= static_cast<double>(firstRow_) &&
          top - static_cast<double>(inkAbove_) < static_cast<double>(endRow_);
 }

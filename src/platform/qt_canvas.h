@@ -135,6 +135,7 @@ class QtCanvas final : public Canvas {
   // The text with its top-left at a device pixel position, in the pen colour.
   void PrintAt(std::string_view text, double left, double top);
   void StampLabel(std::string_view text, const LabelLayout& layout, double left, double top);
+  bool TextInkCouldReachRows(double top) const;
   void GenericPrint(std::string_view text, double left, double top);
   void BlendStamp(const GlyphStamp& stamp, int64_t originX, int64_t originY);
   void BlendStampPixelByPixel(const GlyphStamp& stamp, int64_t originX, int64_t originY);
