@@ -90,6 +90,44 @@ const GlyphCache::NumberLabel& GlyphCache::NumberLabelOf(int value, const QFont&
   return label;
 }
 
+const GlyphCache::LabelInk& GlyphCache::FindInk(NumberLabel& label, PackedColour colour,
+                                                const QFont& font, int ascent) {
+  LabelInk ink;
+  ink.Colour = colour;
+  ink.Known = true;
+  const LabelLayout& layout = *label.Layout;
+  // A glyph at offset o from a start f/64 into its pixel lands on whole pixel
+  // (f + o) >> 6 with the stamp of quarter ((f + o) & 63) >> 4, as StampLabel
+  // places it: every f from 0 to 63.
+  for (int index = 0; index < layout.Count; ++index) {
+    if (label.Text[index] == ' ') continue;
+    for (int64_t within = 0; within < 64; ++within) {
+      const int64_t position = within + layout.Offsets[index];
+      const auto quarter = static_cast<uint8_t>((position & 63) >> 4);
+      const GlyphStamp& stamp = StampOf(label.Text[index], quarter, colour, font, ascent);
+      if (stamp.Width == 0 || stamp.Height == 0) continue;
+      const int left = static_cast<int>(position >> 6) + stamp.Left;
+      const int right = left + stamp.Width - 1;
+      const int top = stamp.Top;
+      const int bottom = stamp.Top + stamp.Height - 1;
+      if (!ink.Any) {
+        ink.Any = true;
+        ink.Left = left;
+        ink.Right = right;
+        ink.Top = top;
+        ink.Bottom = bottom;
+        continue;
+      }
+      ink.Left = std::min(ink.Left, left);
+      ink.Right = std::max(ink.Right, right);
+      ink.Top = std::min(ink.Top, top);
+      ink.Bottom = std::max(ink.Bottom, bottom);
+    }
+  }
+  label.Ink = ink;
+  return label.Ink;
+}
+
 const LabelLayout& GlyphCache::FindLayout(const LabelKey& key, const QFont& font) {
   LayoutSlot& slot = layoutSlots_[KeyHash{}(key) % kLayoutSlots];
   if (slot.Layout != nullptr && slot.Key == key) return *slot.Layout;

@@ -64,14 +64,35 @@ class GlyphCache {
 
   // The whole numbers 0 to kNumberLabels - 1 as Print prints them (NumericPrintText's
   // text) and their layout in `font`, found by the number. Good until the next call.
+  // Where a label's ink may lie in one colour, in pixels, from the whole pixel its
+  // text starts in and from its baseline, wherever within that pixel it starts;
+  // bounds included.
+  struct LabelInk {
+    PackedColour Colour = 0;
+    bool Known = false;  // for Colour
+    bool Any = false;    // no pixel at all when false
+    int Left = 0;
+    int Right = 0;
+    int Top = 0;
+    int Bottom = 0;
+  };
   struct NumberLabel {
     const LabelLayout* Layout = nullptr;
     uint8_t Length = 0;
     char Text[kNumberLabelLength] = {};
+    LabelInk Ink;
     std::string_view View() const { return {Text, Length}; }
   };
   static constexpr int kNumberLabels = 4096;
   const NumberLabel& NumberLabelOf(int value, const QFont& font);
+  // The ink in `colour` of a label NumberLabelOf has just given for `font`, its
+  // layout usable; the stamps as StampOf has them.
+  const LabelInk& InkOf(const NumberLabel& label, PackedColour colour, const QFont& font,
+                        int ascent) {
+    if (label.Ink.Known && label.Ink.Colour == colour) return label.Ink;
+    return FindInk(numberLabels_[static_cast<std::size_t>(&label - numberLabels_.data())], colour,
+                   font, ascent);
+  }
 
   std::size_t LayoutCount() const { return layouts_.size(); }
   std::size_t StampCount() const { return stamps_.size(); }
@@ -147,6 +168,7 @@ class GlyphCache {
   static LabelKey KeyOf(std::string_view text, int16_t pixelSize);
   const LabelLayout& FindLayout(const LabelKey& key, const QFont& font);
   const GlyphStamp& FindStamp(const GlyphKey& key, const QFont& font, int ascent);
+  const LabelInk& FindInk(NumberLabel& label, PackedColour colour, const QFont& font, int ascent);
   // Forgets the near entries, before a store starts afresh.
   void ForgetShortLayouts() {
     shortLayouts_.fill({});

@@ -140,6 +140,38 @@ void BlendRow(const uint32_t* ink, uint32_t* target, std::size_t count) {
   }
 }
 
+// Whether every item in rows [0, rows) of `count` items from `line`, rows `stride`
+// apart, is above `least`: eight at a time, the last eight of a row overlapping the
+// ones before, a row shorter than eight masked.
+[[gnu::target("avx2")]] bool AllAboveAvx2(const int32_t* line, std::size_t stride, std::size_t rows,
+                                          std::size_t count, int32_t least) {
+  const __m256i bound = _mm256_set1_epi32(least);
+  if (count < 8) {
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int32_t>(count)), lanes);
+    for (std::size_t row = 0; row < rows; ++row, line += stride) {
+      const __m256i items = _mm256_maskload_epi32(line, mask);
+      const __m256i notAbove = _mm256_andnot_si256(_mm256_cmpgt_epi32(items, bound), mask);
+      if (!_mm256_testz_si256(notAbove, notAbove)) return false;
+    }
+    return true;
+  }
+  for (std::size_t row = 0; row < rows; ++row, line += stride) {
+    __m256i above = _mm256_set1_epi32(-1);
+    std::size_t column = 0;
+    for (; column + 8 <= count; column += 8) {
+      const __m256i items = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(line + column));
+      above = _mm256_and_si256(above, _mm256_cmpgt_epi32(items, bound));
+    }
+    if (column < count) {
+      const __m256i items = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(line + count - 8));
+      above = _mm256_and_si256(above, _mm256_cmpgt_epi32(items, bound));
+    }
+    if (_mm256_movemask_epi8(above) != -1) return false;
+  }
+  return true;
+}
+
 // Chosen once per process: the processor either has AVX2 or not.
 const bool kProcessorHasAvx2 = __builtin_cpu_supports("avx2");
 #endif
@@ -193,6 +225,8 @@ int QtCanvas::SplitIntoBands(int wanted) {
   // One band of all the rows too: a band can give away its lower rows while it is
   // drawn (SplitOffLowerRows), the picture itself cannot.
   const int count = std::clamp(wanted, 1, height_);
+  coverItems_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
+  cover_ = coverItems_.data();
   if (static_cast<int>(bands_.size()) != count) {
     bands_.clear();
     for (int index = 0; index < count; ++index) {
@@ -226,6 +260,8 @@ Canvas* QtCanvas::SplitOffLowerRows() {
   lowerRows_->generic_ = generic_;
   lowerRows_->shortcuts_ = shortcuts_;
   lowerRows_->CopyStateFrom(*this);
+  lowerRows_->covering_ = covering_;
+  lowerRows_->coverItem_ = coverItem_;
   endRow_ = middle;
   gridConverted_ = false;
   return lowerRows_.get();
@@ -245,6 +281,8 @@ void QtCanvas::AttachAsBand(const QtCanvas& whole, int64_t firstRow, int64_t end
   firstRow_ = firstRow;
   endRow_ = endRow;
   gridConverted_ = false;
+  cover_ = whole.cover_;
+  covering_ = false;
   // An image object of the band's own over the whole picture's pixels, for its
   // QPainter; the clip keeps that painter to the band's rows.
   image_ = QImage(reinterpret_cast<uchar*>(pixels_), width_, height_,
@@ -362,6 +400,77 @@ void QtCanvas::Box(float x1, float y1, float x2, float y2, PackedColour outline)
   FillRect(left, std::max(top, bottom - width + 1), right, bottom, pixel);
   FillRect(left, top, std::min(right, left + width - 1), bottom, pixel);
   FillRect(std::max(left, right - width + 1), top, right, bottom, pixel);
+}
+
+bool QtCanvas::StartCover() {
+  covering_ = false;
+  if (!band_ || cover_ == nullptr || pixels_ == nullptr || generic_) return false;
+  std::fill(cover_ + firstRow_ * width_, cover_ + endRow_ * width_, 0);
+  covering_ = true;
+  coverItem_ = -1;
+  return true;
+}
+
+void QtCanvas::CoverAhead(int32_t item, float x1, float y1, float x2, float y2) {
+  if (!covering_) return;
+  // The pixels Box sets, as it finds them: all of the box when its fill is solid or
+  // its outline leaves no inside.
+  const double startX = PixelX(x1);
+  const double startY = PixelY(y1);
+  const double endX = PixelX(x2);
+  const double endY = PixelY(y2);
+  if (!std::isfinite(startX + startY + endX + endY)) return;
+  const int64_t left = FloorToPixel(std::min(startX, endX));
+  const int64_t right = FloorToPixel(std::max(startX, endX));
+  const int64_t top = FloorToPixel(std::min(startY, endY));
+  const int64_t bottom = FloorToPixel(std::max(startY, endY));
+  const int64_t width = LinePixels();
+  const bool noInside = right - left < 2 * width || bottom - top < 2 * width;
+  if (!noInside && Fill() != FillStyle::Solid) return;
+  const int64_t firstColumn = std::max<int64_t>(left, 0);
+  const int64_t lastColumn = std::min<int64_t>(right, width_ - 1);
+  const int64_t firstRow = std::max<int64_t>(top, firstRow_);
+  const int64_t lastRow = std::min<int64_t>(bottom, endRow_ - 1);
+  for (int64_t row = firstRow; row <= lastRow; ++row) {
+    int32_t* line = cover_ + row * width_;
+    for (int64_t column = firstColumn; column <= lastColumn; ++column) line[column] = item + 1;
+  }
+}
+
+float QtCanvas::NumberReachAcross() {
+  UpdateFont();
+  return static_cast<float>(static_cast<double>(numberReach_) / pixelsPerUnit_);
+}
+
+bool QtCanvas::NumberCovered(const GlyphCache::NumberLabel& label, double left, double top) {
+  const GlyphCache::LabelInk& ink = glyphs_.InkOf(label, PenColour(), font_, fontAscent_);
+  if (!ink.Any) return true;  // nothing to draw
+  // As StampLabel places the glyphs.
+  const int64_t start = static_cast<int64_t>(left * 64.0) >> 6;
+  const int64_t baseline = (static_cast<int64_t>((top + fontAscent_) * 64.0) + 32) >> 6;
+  const int64_t firstColumn = std::max<int64_t>(start + ink.Left, 0);
+  const int64_t lastColumn = std::min<int64_t>(start + ink.Right, width_ - 1);
+  const int64_t firstRow = std::max<int64_t>(baseline + ink.Top, firstRow_);
+  const int64_t lastRow = std::min<int64_t>(baseline + ink.Bottom, endRow_ - 1);
+  if (firstColumn > lastColumn || firstRow > lastRow) return true;
+  // Boxes of items after this one: stored as item plus one.
+  const int32_t later = coverItem_ + 1;
+#if defined(ANTS_BLEND_AVX2)
+  if (kProcessorHasAvx2) {
+    return AllAboveAvx2(cover_ + firstRow * width_ + firstColumn, static_cast<std::size_t>(width_),
+                        static_cast<std::size_t>(lastRow - firstRow + 1),
+                        static_cast<std::size_t>(lastColumn - firstColumn + 1), later);
+  }
+#endif
+  for (int64_t row = firstRow; row <= lastRow; ++row) {
+    const int32_t* line = cover_ + row * width_;
+    int32_t least = INT32_MAX;
+    for (int64_t column = firstColumn; column <= lastColumn; ++column) {
+      least = std::min(least, line[column]);
+    }
+    if (least <= later) return false;
+  }
+  return true;
 }
 
 void QtCanvas::SetGridLines(const float* columnLines, int columnCount, const float* rowLines,
@@ -731,6 +840,7 @@ void QtCanvas::PrintNumber(int64_t value) {
     GenericPrint(label.View(), left, top);
     return;
   }
+  if (covering_ && NumberCovered(label, left, top)) return;
   StampLabel(label.View(), *label.Layout, left, top);
 }
 
@@ -790,6 +900,7 @@ void QtCanvas::UpdateFont() {
   const int64_t room = 2 * int64_t{font_.pixelSize()} + 4;
   inkAbove_ = room;
   inkBelow_ = room + metrics.ascent() + metrics.descent() + 2 * CeilToPixel(devicePixelRatio_);
+  numberReach_ = metrics.horizontalAdvance(QStringLiteral(" 4095 ")) + room;
 }
 
 void QtCanvas::GenericPrint(std::string_view text, double left, double top) {

@@ -116,6 +116,11 @@ class QtCanvas final : public Canvas {
   Canvas& Band(int index) override;
   Canvas* SplitOffLowerRows() override;
   void FinishDrawing() override { FinishPainting(); }
+  bool StartCover() override;
+  void CoverAhead(int32_t item, float x1, float y1, float x2, float y2) override;
+  void CoverItem(int32_t item) override { coverItem_ = item; }
+  void EndCover() override { covering_ = false; }
+  float NumberReachAcross() override;
 
   // Discs and text through QPainter's generic shapes and text layout (the
   // reference), or the fast paths (the default).
@@ -136,6 +141,9 @@ class QtCanvas final : public Canvas {
   void PrintAt(std::string_view text, double left, double top);
   void StampLabel(std::string_view text, const LabelLayout& layout, double left, double top);
   bool TextInkCouldReachRows(double top) const;
+  // Whether boxes of later items set every pixel this canvas's rows have of a
+  // number's label with its top-left at a device pixel position.
+  bool NumberCovered(const GlyphCache::NumberLabel& label, double left, double top);
   void GenericPrint(std::string_view text, double left, double top);
   void BlendStamp(const GlyphStamp& stamp, int64_t originX, int64_t originY);
   void BlendStampPixelByPixel(const GlyphStamp& stamp, int64_t originX, int64_t originY);
@@ -203,6 +211,13 @@ class QtCanvas final : public Canvas {
   // 0 where the lane wrote none. All zero between lanes' drawings.
   std::vector<std::vector<uint64_t>> gridLanes_;
   int openLanes_ = 0;
+  // Per pixel of the picture, rows of width_ pixels: the last item plus one whose
+  // box was noted over it (CoverAhead) in this tick's drawing; 0 for none. Made by
+  // the whole picture for its bands, each of which clears and writes only its rows.
+  std::vector<int32_t> coverItems_;
+  int32_t* cover_ = nullptr;  // the whole picture's coverItems_
+  bool covering_ = false;     // between StartCover and EndCover
+  int32_t coverItem_ = -1;    // the item being drawn
   QSize logicalSize_;
   QPainter painter_;  // open from the first text or slanted line to Image()
   QFont font_;
@@ -211,6 +226,8 @@ class QtCanvas final : public Canvas {
   // Rows above the text position and below it that no ink of a label reaches.
   int64_t inkAbove_ = 0;
   int64_t inkBelow_ = 0;
+  // Device pixels right of the text position past which no number's ink reaches.
+  int64_t numberReach_ = 0;
   QString text_;  // reused so that printing does not allocate anew
   bool generic_ = false;
   bool shortcuts_ = true;

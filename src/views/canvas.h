@@ -232,6 +232,27 @@ class Canvas {
   // read the picture.
   virtual void FinishDrawing() {}
 
+  // Texts that later boxes paint over. A caller that knows its boxes before it
+  // draws them, as the terrain view's cells are known, may tell the canvas, which
+  // may then leave out a PrintNumber whose every pixel a later box sets: it could
+  // not show. On a large world's view the cells are smaller than a pixel and most
+  // of their labels lie under the cells drawn after them.
+  // Between StartCover (true when the canvas takes part; the default does not) and
+  // EndCover the calls come in items numbered from 0 up in drawing order:
+  // CoverItem(k) says that the calls that follow are item k's, and CoverAhead(k,
+  // corners) that item k will call Box with those corners, with the fill style, line
+  // width and scale the canvas has at the note. Items may be noted in any number
+  // ahead; each noted box must be drawn, in its item, on this canvas or on the
+  // lower rows it splits off, which go on with its items.
+  virtual bool StartCover() { return false; }
+  virtual void CoverAhead(int32_t /*item*/, float /*x1*/, float /*y1*/, float /*x2*/,
+                          float /*y2*/) {}
+  virtual void CoverItem(int32_t /*item*/) {}
+  virtual void EndCover() {}
+  // How far right of the text position, in canvas units, the ink of a number of
+  // PrintNumber's may reach: boxes further on cannot cover it.
+  virtual float NumberReachAcross() { return 0.0f; }
+
   // The drawing state of `other`: scale, colours, fill, line width, text position,
   // halo, font size and the persistent-image flag.
   void CopyStateFrom(const Canvas& other) {

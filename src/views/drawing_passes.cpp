@@ -56,6 +56,20 @@ bool InsideVertically(double y, const ScaleRect& scale) {
   return pointY > scale.Top && pointY < scale.Top + scale.Height;
 }
 
+// A cell's box on the terrain view, in the view's units.
+struct CellBox {
+  float Left = 0.0f;
+  float Top = 0.0f;
+  float Right = 0.0f;
+  float Bottom = 0.0f;
+};
+template <typename Facts>
+CellBox CellBoxOf(const Facts& facts, int column, int row) {
+  const double size = facts.CellSize;
+  return {F((column - 1) * size * facts.ZoomX), F((row - 1) * size * facts.ZoomY),
+          F(column * size * facts.ZoomX), F(row * size * facts.ZoomY)};
+}
+
 // The trace label of the nest and food labels: Floor(s) for a food trace and
 // -Floor(s) for a nest trace, which rounds the magnitude up (-2.5 shows 3).
 // Nothing for no trace.
@@ -209,13 +223,18 @@ void TerrainPainter::HelpTheBand() {
   const ViewFacts facts = keptFacts_;
   FindBandRows(*lower, facts, helperRows_);
   const CellMark* cells = keptCellData_;
+  // The cells are all handed over: their boxes are known at once. The lower rows go
+  // on with the band's cover, if it had one.
+  CoverCellsAhead(*lower, facts, cells, from, to, helperRows_);
   for (std::size_t index = from; index < to; ++index) {
     const CellMark& mark = cells[index];
     const auto row = static_cast<std::size_t>(mark.Row);
     if (row >= helperRows_.size() || helperRows_[row] == 0) continue;
+    lower->CoverItem(static_cast<int32_t>(index));
     lower->SetFillColour(mark.Colour);
     VisibleCellOnTerrain(*lower, facts, mark);
   }
+  lower->EndCover();
   EndCells(*lower, facts, cells, to);
   DrawTerrainMarks(*lower, facts);
 }
@@ -362,16 +381,22 @@ void TerrainPainter::HandCells(bool close) {
 // On a drawing thread: every cell as it is handed over, until they are closed.
 void TerrainPainter::DrawHandedCells(Canvas& terrain, std::vector<uint8_t>& rows) {
   std::size_t drawn = 0;
+  std::size_t seen = 0;  // cells handed over when last looked
   // Whether this band is split for the window's thread is decided once: at the
   // first cell after it asks, or when the cells end.
   bool decided = !helpBand_;
+  // The band knows the boxes of the cells handed over before it draws them, and a
+  // cell waits until every cell its labels may reach has come: on a large world's
+  // view, where a cell is smaller than a pixel, most labels are under later cells.
+  const bool covering = keptFacts_.ShowOdor == 1 && terrain.StartCover();
+  const int reach = covering ? ColumnsLabelsReach(terrain, keptFacts_) : 0;
   for (;;) {
     std::size_t handed = 0;
     bool closed = false;
     const CellMark* cells = nullptr;
     {
       std::unique_lock<std::mutex> lock(cellsMutex_);
-      cellsWake_.wait(lock, [&] { return cellsHanded_ > drawn || cellsClosed_; });
+      cellsWake_.wait(lock, [&] { return cellsHanded_ > seen || cellsClosed_; });
       handed = cellsHanded_;
       closed = cellsClosed_;
       cells = keptCellData_;
@@ -380,7 +405,17 @@ void TerrainPainter::DrawHandedCells(Canvas& terrain, std::vector<uint8_t>& rows
     const ViewFacts facts = keptFacts_;
     const uint8_t* shown = rows.data();
     std::size_t rowCount = rows.size();
-    for (; drawn < handed; ++drawn) {
+    std::size_t ready = handed;
+    if (covering) {
+      CoverCellsAhead(terrain, facts, cells, seen, handed, rows);
+      if (!closed && handed > 0) {
+        // Cells come in columns: the last one's column may still grow.
+        const int lastColumn = cells[handed - 1].Column;
+        while (ready > drawn && cells[ready - 1].Column + reach >= lastColumn) --ready;
+      }
+    }
+    seen = handed;
+    for (; drawn < ready; ++drawn) {
       if (!decided && (drawn == holdAt_ || splitWanted_.load(std::memory_order_acquire))) {
         if (drawn == holdAt_) {
           // A test holds the band here until the window's thread answers.
@@ -397,14 +432,36 @@ void TerrainPainter::DrawHandedCells(Canvas& terrain, std::vector<uint8_t>& rows
       const CellMark& mark = cells[drawn];
       const auto row = static_cast<std::size_t>(mark.Row);
       if (row >= rowCount || shown[row] == 0) continue;  // no pixel of this band
+      terrain.CoverItem(static_cast<int32_t>(drawn));
       terrain.SetFillColour(mark.Colour);
       VisibleCellOnTerrain(terrain, facts, mark);
     }
     if (!closed) continue;
     if (!decided) SplitTheBand(terrain, handed);  // nothing left to share
+    terrain.EndCover();
     EndCells(terrain, facts, cells, handed);
     return;
   }
+}
+
+void TerrainPainter::CoverCellsAhead(Canvas& band, const ViewFacts& facts, const CellMark* cells,
+                                     std::size_t from, std::size_t to,
+                                     const std::vector<uint8_t>& rows) {
+  for (std::size_t index = from; index < to; ++index) {
+    const CellMark& mark = cells[index];
+    const auto row = static_cast<std::size_t>(mark.Row);
+    if (row >= rows.size() || rows[row] == 0) continue;  // drawn by no one here
+    const CellBox box = CellBoxOf(facts, mark.Column, mark.Row);
+    band.CoverAhead(static_cast<int32_t>(index), box.Left, box.Top, box.Right, box.Bottom);
+  }
+}
+
+int TerrainPainter::ColumnsLabelsReach(Canvas& band, const ViewFacts& facts) {
+  const double cellWidth = facts.CellSize * facts.ZoomX;
+  const double columns = static_cast<double>(band.NumberReachAcross()) / cellWidth;
+  // A cell too narrow to measure waits for all the cells.
+  if (!(columns < 1.0e6)) return 1000000;
+  return std::max(1, static_cast<int>(std::ceil(columns)) + 1);
 }
 
 TerrainPainter::Worker::Worker(TerrainPainter& painter, int terrainBand, bool minimap)
@@ -665,13 +722,10 @@ void TerrainPainter::VisibleCellOnTerrain(Canvas& view, const ViewFacts& facts,
   const int column = mark.Column;
   const int row = mark.Row;
   const double size = facts.CellSize;
-  const double left = (column - 1) * size;
-  const double top = (row - 1) * size;
-  const double right = column * size;
-  const double bottom = row * size;
   const double zoomX = facts.ZoomX;
   const double zoomY = facts.ZoomY;
-  view.Box(F(left * zoomX), F(top * zoomY), F(right * zoomX), F(bottom * zoomY), kBlack);
+  const CellBox box = CellBoxOf(facts, column, row);
+  view.Box(box.Left, box.Top, box.Right, box.Bottom, kBlack);
   const double odor = mark.Odor;
   // Floor(-s) for a nest trace rounds the magnitude down, unlike the nest label.
   if (mark.TraceLabel) {

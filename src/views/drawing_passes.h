@@ -220,6 +220,12 @@ class TerrainPainter final : public TickDrawing {
   void CellOnTerrain(Canvas& view, const ViewFacts& facts, const CellMark& mark);
   // A cell known to be inside the view: its box and labels.
   void VisibleCellOnTerrain(Canvas& view, const ViewFacts& facts, const CellMark& mark);
+  // Tells the band of the boxes of cells [from, to) ahead of their drawing, those
+  // whose rows may show in it.
+  static void CoverCellsAhead(Canvas& band, const ViewFacts& facts, const CellMark* cells,
+                              std::size_t from, std::size_t to, const std::vector<uint8_t>& rows);
+  // The columns right of a cell that its labels may reach on the band, at least 1.
+  static int ColumnsLabelsReach(Canvas& band, const ViewFacts& facts);
   static CellMark MarkOf(const CellLook& look, PackedColour colour);
   void CellOnMinimap(const ViewFacts& facts, int column, int row, PackedColour colour);
   // A cell outside the minimap's grid lines, as a box.

@@ -450,5 +450,174 @@ TEST(QtCanvas, GridCellsSetThePixelsOfTheirBoxes) {
   }
 }
 
+// Numbers left out under later boxes: a picture drawn in items with the boxes told
+// ahead is the picture drawn without. Cells under a pixel with two labels each, as a
+// large world's view has them, most labels buried under the cells after them; a
+// label under a later box with no fill and an inside (only its outline covers), one
+// under a box that covers it but for a column, one under a box that covers it all;
+// at two pixel ratios, in one band and in three, and with the one band splitting
+// off its lower rows halfway, the lower rows going on with the items.
+TEST(QtCanvas, NumbersUnderLaterBoxesLeaveThePictureAsDrawn) {
+  struct Label {
+    float X = 0.0f;
+    float Y = 0.0f;
+    int64_t Value = 0;
+  };
+  struct Item {
+    bool HasBox = false;
+    float Box[4] = {};
+    FillStyle Fill = FillStyle::Solid;
+    PackedColour FillColour = 0;
+    std::vector<Label> Labels;
+  };
+  std::vector<Item> items;
+  constexpr float kCell = 9.7f;  // canvas units; 15 to the pixel at ratio 1
+  for (int column = 0; column < 40; ++column) {
+    for (int row = 0; row < 30; row += 1 + (column * row) % 4) {  // with holes
+      Item cell;
+      cell.HasBox = true;
+      const float left = kCell * static_cast<float>(column);
+      const float top = kCell * static_cast<float>(row);
+      cell.Box[0] = left;
+      cell.Box[1] = top;
+      cell.Box[2] = left + kCell;
+      cell.Box[3] = top + kCell;
+      cell.FillColour = PackColour(100 + column, 80 + row, 60);
+      cell.Labels = {{left + 0.5f, top + 0.5f, (column * 37 + row * 11) % 300},
+                     {left + 6.8f, top + 6.8f, row % 3}};
+      items.push_back(cell);
+    }
+  }
+  const auto labelThenBox = [&](float x, float y, int64_t value, FillStyle fill, float left,
+                                float top, float right, float bottom) {
+    Item label;
+    label.Labels = {{x, y, value}};
+    items.push_back(label);
+    Item box;
+    box.HasBox = true;
+    box.Fill = fill;
+    box.FillColour = PackColour(20, 20, 160);
+    box.Box[0] = left;
+    box.Box[1] = top;
+    box.Box[2] = right;
+    box.Box[3] = bottom;
+    items.push_back(box);
+  };
+  labelThenBox(600.0f, 300.0f, 88, FillStyle::Transparent, 550.0f, 250.0f, 900.0f, 600.0f);
+  // A label inside its own item's box, with nothing after it.
+  Item own;
+  own.HasBox = true;
+  own.FillColour = PackColour(160, 20, 20);
+  own.Box[0] = 1000.0f;
+  own.Box[1] = 250.0f;
+  own.Box[2] = 1900.0f;
+  own.Box[3] = 600.0f;
+  own.Labels = {{1100.0f, 350.0f, 4095}};
+  items.push_back(own);
+  // Later boxes whose one edge steps a pixel at a time across the label from each
+  // side in turn: whichever column or row of its ink a box leaves out shows.
+  constexpr float kPixel = 15.0f;  // at ratio 1
+  for (int side = 0; side < 4; ++side) {
+    for (int step = 0; step < 36; ++step) {
+      const int region = side * 36 + step;
+      const float left = 50.0f * kPixel * static_cast<float>(region % 8);
+      const float top = 700.0f + 40.0f * kPixel * static_cast<float>(region / 8);
+      const float x = left + 10.0f * kPixel + 0.37f * static_cast<float>(step);
+      const float y = top + 10.0f * kPixel;
+      float box[4] = {left, top, left + 49.0f * kPixel, top + 39.0f * kPixel};
+      const float edge = kPixel * (static_cast<float>(step) - 2.0f);
+      if (side == 0) box[0] = x + edge;
+      if (side == 1) box[2] = x + edge;
+      if (side == 2) box[1] = y + edge;
+      if (side == 3) box[3] = y + edge;
+      labelThenBox(x, y, 4095, FillStyle::Solid, box[0], box[1], box[2], box[3]);
+    }
+  }
+
+  const auto setUp = [](Canvas& canvas, const Item& item) {
+    canvas.SetFillStyle(item.Fill);
+    canvas.SetFillColour(item.FillColour);
+  };
+  const auto drawItem = [&](Canvas& canvas, std::size_t index, bool covering) {
+    const Item& item = items[index];
+    if (covering) canvas.CoverItem(static_cast<int32_t>(index));
+    if (item.HasBox) {
+      setUp(canvas, item);
+      canvas.Box(item.Box[0], item.Box[1], item.Box[2], item.Box[3], PackColour(0, 0, 0));
+    }
+    for (const Label& label : item.Labels) {
+      canvas.SetTextPosition(label.X, label.Y);
+      canvas.PrintNumber(label.Value);
+    }
+  };
+  const auto noteAhead = [&](Canvas& canvas, std::size_t from) {
+    for (std::size_t index = from; index < items.size(); ++index) {
+      const Item& item = items[index];
+      if (!item.HasBox) continue;
+      setUp(canvas, item);
+      canvas.CoverAhead(static_cast<int32_t>(index), item.Box[0], item.Box[1], item.Box[2],
+                        item.Box[3]);
+    }
+  };
+  struct Case {
+    double Ratio;
+    int Bands;
+    bool Split;
+  };
+  for (const Case& c : {Case{1.0, 1, false}, Case{1.0, 3, false}, Case{2.0, 3, false},
+                        Case{1.0, 1, true}, Case{2.0, 1, true}}) {
+    SCOPED_TRACE(::testing::Message()
+                 << "ratio " << c.Ratio << ", bands " << c.Bands << (c.Split ? ", split" : ""));
+    QtCanvas plain(kMinimapUnitTwips);
+    QtCanvas covered(kMinimapUnitTwips);
+    for (QtCanvas* canvas : {&plain, &covered}) {
+      canvas->SetBackColour(PackColour(185, 172, 145));
+      canvas->Resize(QSize(400, 770), c.Ratio, 96.0);
+      canvas->SetScale({0.0f, 0.0f, 6000.0f, 11550.0f});
+      canvas->SetPenColour(PackColour(255, 255, 0));
+      canvas->SetFontSize(8.0f);
+    }
+    for (QtCanvas* canvas : {&plain, &covered}) {
+      const bool covering = canvas == &covered;
+      ASSERT_EQ(canvas->SplitIntoBands(c.Bands), c.Bands);
+      for (int band = 0; band < c.Bands; ++band) {
+        Canvas& view = canvas->Band(band);
+        view.CopyStateFrom(*canvas);
+        view.Clear();
+        if (covering) {
+          ASSERT_TRUE(view.StartCover());
+          noteAhead(view, 0);
+        }
+        const std::size_t half = c.Split ? items.size() / 2 : items.size();
+        for (std::size_t index = 0; index < half; ++index) drawItem(view, index, covering);
+        if (c.Split) {
+          Canvas* lower = view.SplitOffLowerRows();
+          ASSERT_NE(lower, nullptr);
+          if (covering) noteAhead(*lower, half);
+          for (std::size_t index = half; index < items.size(); ++index) {
+            drawItem(view, index, covering);
+            drawItem(*lower, index, covering);
+          }
+          if (covering) lower->EndCover();
+          lower->FinishDrawing();
+        }
+        if (covering) view.EndCover();
+        view.FinishDrawing();
+      }
+    }
+    EXPECT_EQ(DifferingPixels(plain.Image(), covered.Image()), 0);
+    // Yellow ink shows: not every label lies under a box.
+    int yellow = 0;
+    const QImage& image = plain.Image();
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        const QColor colour = image.pixelColor(x, y);
+        yellow += colour.red() > 200 && colour.green() > 200 && colour.blue() < 100;
+      }
+    }
+    EXPECT_GT(yellow, 100);
+  }
+}
+
 }  // namespace
 }  // namespace ants
