@@ -74,6 +74,14 @@ void FoodPhase(World& world, RandomSource& random, HoldActions* hold) {
   }
   int food = 0;
   while (food <= world.FoodCount - 1) {
+    // The sources' cells lie all over the grid: a few sources ahead are fetched
+    // while this one is worked on. A source the brush moves meanwhile is only a
+    // fetch wasted.
+    constexpr int kAhead = 8;
+    if (food + kAhead < world.FoodCount) {
+      const FoodSource& ahead = world.Foods[food + kAhead];
+      world.Grid.Prefetch(ahead.CellX, ahead.CellY);
+    }
     if (world.Tool == Tool::Food && world.MouseHeld && hold != nullptr) {
       hold->FoodBrush(world, food);
       ClearUpperVectorState();

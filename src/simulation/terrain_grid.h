@@ -86,6 +86,16 @@ class TerrainGrid {
     }
   }
 
+  // Asks the processor to fetch the cell and its mark for writing, so that a walk
+  // over cells scattered across a large grid waits less for each. Nothing for a
+  // cell outside the array.
+  void Prefetch(int column, int row) const {
+    if (!InArray(column, row)) return;
+    const std::size_t index = Index(column, row);
+    __builtin_prefetch(&cells_[index], 1);
+    __builtin_prefetch(&marks_[index >> 6], 1);
+  }
+
   // Whether the cell pass will visit the cell.
   bool IsMarked(int column, int row) const {
     assert(InArray(column, row));
