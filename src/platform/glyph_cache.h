@@ -62,8 +62,6 @@ class GlyphCache {
   const GlyphStamp& StampOf(char character, uint8_t quarter, PackedColour colour, const QFont& font,
                             int ascent);
 
-  // The whole numbers 0 to kNumberLabels - 1 as Print prints them (NumericPrintText's
-  // text) and their layout in `font`, found by the number. Good until the next call.
   // Where a label's ink may lie in one colour, in pixels, from the whole pixel its
   // text starts in and from its baseline, wherever within that pixel it starts;
   // bounds included.
@@ -76,6 +74,8 @@ class GlyphCache {
     int Top = 0;
     int Bottom = 0;
   };
+  // The whole numbers 0 to kNumberLabels - 1 as Print prints them (NumericPrintText's
+  // text) and their layout in `font`, found by the number. Good until the next call.
   struct NumberLabel {
     const LabelLayout* Layout = nullptr;
     uint8_t Length = 0;

@@ -456,7 +456,7 @@ bool QtCanvas::NumberCovered(const GlyphCache::NumberLabel& label, double left, 
   // Boxes of items after this one: stored as item plus one.
   const int32_t later = coverItem_ + 1;
 #if defined(ANTS_BLEND_AVX2)
-  if (kProcessorHasAvx2) {
+  if (kProcessorHasAvx2 && !baselineBlendForced.load(std::memory_order_relaxed)) {
     return AllAboveAvx2(cover_ + firstRow * width_ + firstColumn, static_cast<std::size_t>(width_),
                         static_cast<std::size_t>(lastRow - firstRow + 1),
                         static_cast<std::size_t>(lastColumn - firstColumn + 1), later);

@@ -129,8 +129,9 @@ class QtCanvas final : public Canvas {
   // The shortcuts of the span drawing (the default), or the general code for every
   // shape.
   void SetShortcuts(bool on) { shortcuts_ = on; }
-  // Blends glyph stamps as a processor without AVX2 does, for every canvas, so that
-  // tests on any processor can compare the two; set only while no canvas draws.
+  // Blends glyph stamps, and asks whether later boxes cover a label, as a processor
+  // without AVX2 does, for every canvas, so that tests on any processor can compare
+  // the two; set only while no canvas draws.
   static void ForceBaselineBlend(bool force);
 
  private:

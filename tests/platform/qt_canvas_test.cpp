@@ -563,11 +563,14 @@ TEST(QtCanvas, NumbersUnderLaterBoxesLeaveThePictureAsDrawn) {
     double Ratio;
     int Bands;
     bool Split;
+    bool Baseline = false;  // the cover asked as without AVX2
   };
   for (const Case& c : {Case{1.0, 1, false}, Case{1.0, 3, false}, Case{2.0, 3, false},
-                        Case{1.0, 1, true}, Case{2.0, 1, true}}) {
+                        Case{1.0, 1, true}, Case{2.0, 1, true}, Case{1.0, 3, true, true}}) {
     SCOPED_TRACE(::testing::Message()
-                 << "ratio " << c.Ratio << ", bands " << c.Bands << (c.Split ? ", split" : ""));
+                 << "ratio " << c.Ratio << ", bands " << c.Bands << (c.Split ? ", split" : "")
+                 << (c.Baseline ? ", baseline" : ""));
+    QtCanvas::ForceBaselineBlend(c.Baseline);
     QtCanvas plain(kMinimapUnitTwips);
     QtCanvas covered(kMinimapUnitTwips);
     for (QtCanvas* canvas : {&plain, &covered}) {
@@ -605,6 +608,7 @@ TEST(QtCanvas, NumbersUnderLaterBoxesLeaveThePictureAsDrawn) {
         view.FinishDrawing();
       }
     }
+    QtCanvas::ForceBaselineBlend(false);
     EXPECT_EQ(DifferingPixels(plain.Image(), covered.Image()), 0);
     // Yellow ink shows: not every label lies under a box.
     int yellow = 0;
