@@ -367,17 +367,28 @@ void QtCanvas::Line(float x1, float y1, float x2, float y2, PackedColour colour)
   painter.drawLine(QPointF(startX, startY), QPointF(endX, endY));
 }
 
-void QtCanvas::Box(float x1, float y1, float x2, float y2, PackedColour outline) {
-  if (pixels_ == nullptr) return;
+// The pixels between two corners, each floored: a box's, outline included. False
+// where a corner is not finite.
+ANTS_ALWAYS_INLINE bool QtCanvas::BoxPixels(float x1, float y1, float x2, float y2,
+                                            PixelRect& box) const {
   const double startX = PixelX(x1);
   const double startY = PixelY(y1);
   const double endX = PixelX(x2);
   const double endY = PixelY(y2);
-  if (!std::isfinite(startX + startY + endX + endY)) return;
-  const int64_t left = FloorToPixel(std::min(startX, endX));
-  const int64_t right = FloorToPixel(std::max(startX, endX));
-  const int64_t top = FloorToPixel(std::min(startY, endY));
-  const int64_t bottom = FloorToPixel(std::max(startY, endY));
+  if (!std::isfinite(startX + startY + endX + endY)) return false;
+  box = {FloorToPixel(std::min(startX, endX)), FloorToPixel(std::min(startY, endY)),
+         FloorToPixel(std::max(startX, endX)), FloorToPixel(std::max(startY, endY))};
+  return true;
+}
+
+void QtCanvas::Box(float x1, float y1, float x2, float y2, PackedColour outline) {
+  if (pixels_ == nullptr) return;
+  PixelRect box;
+  if (!BoxPixels(x1, y1, x2, y2, box)) return;
+  const int64_t left = box.Left;
+  const int64_t right = box.Right;
+  const int64_t top = box.Top;
+  const int64_t bottom = box.Bottom;
   if (right < 0 || bottom < 0 || left >= width_ || top >= height_) return;
   const int64_t width = LinePixels();
   if (shortcuts_ && (right - left < 2 * width || bottom - top < 2 * width)) {
@@ -415,22 +426,15 @@ void QtCanvas::CoverAhead(int32_t item, float x1, float y1, float x2, float y2) 
   if (!covering_) return;
   // The pixels Box sets, as it finds them: all of the box when its fill is solid or
   // its outline leaves no inside.
-  const double startX = PixelX(x1);
-  const double startY = PixelY(y1);
-  const double endX = PixelX(x2);
-  const double endY = PixelY(y2);
-  if (!std::isfinite(startX + startY + endX + endY)) return;
-  const int64_t left = FloorToPixel(std::min(startX, endX));
-  const int64_t right = FloorToPixel(std::max(startX, endX));
-  const int64_t top = FloorToPixel(std::min(startY, endY));
-  const int64_t bottom = FloorToPixel(std::max(startY, endY));
+  PixelRect box;
+  if (!BoxPixels(x1, y1, x2, y2, box)) return;
   const int64_t width = LinePixels();
-  const bool noInside = right - left < 2 * width || bottom - top < 2 * width;
+  const bool noInside = box.Right - box.Left < 2 * width || box.Bottom - box.Top < 2 * width;
   if (!noInside && Fill() != FillStyle::Solid) return;
-  const int64_t firstColumn = std::max<int64_t>(left, 0);
-  const int64_t lastColumn = std::min<int64_t>(right, width_ - 1);
-  const int64_t firstRow = std::max<int64_t>(top, firstRow_);
-  const int64_t lastRow = std::min<int64_t>(bottom, endRow_ - 1);
+  const int64_t firstColumn = std::max<int64_t>(box.Left, 0);
+  const int64_t lastColumn = std::min<int64_t>(box.Right, width_ - 1);
+  const int64_t firstRow = std::max<int64_t>(box.Top, firstRow_);
+  const int64_t lastRow = std::min<int64_t>(box.Bottom, endRow_ - 1);
   for (int64_t row = firstRow; row <= lastRow; ++row) {
     int32_t* line = cover_ + row * width_;
     for (int64_t column = firstColumn; column <= lastColumn; ++column) line[column] = item + 1;

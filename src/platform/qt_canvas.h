@@ -155,6 +155,14 @@ class QtCanvas final : public Canvas {
   // Makes this canvas band [firstRow, endRow) of `whole`'s picture.
   void AttachAsBand(const QtCanvas& whole, int64_t firstRow, int64_t endRow);
 
+  // Pixels [Left, Right] x [Top, Bottom].
+  struct PixelRect {
+    int64_t Left = 0;
+    int64_t Top = 0;
+    int64_t Right = 0;
+    int64_t Bottom = 0;
+  };
+  bool BoxPixels(float x1, float y1, float x2, float y2, PixelRect& box) const;
   // The line width in device pixels, at least 1.
   int64_t LinePixels() const;
   double PixelX(float x) const;
