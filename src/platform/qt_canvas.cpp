@@ -446,12 +446,21 @@ float QtCanvas::NumberReachAcross() {
   return static_cast<float>(static_cast<double>(numberReach_) / pixelsPerUnit_);
 }
 
+// QPainter's text keeps positions in 1/64 pixel (truncated), and rounds the baseline
+// to a row.
+ANTS_ALWAYS_INLINE int64_t QtCanvas::LabelStart(double left) {
+  return static_cast<int64_t>(left * 64.0);
+}
+ANTS_ALWAYS_INLINE int64_t QtCanvas::LabelBaseline(double top) const {
+  return (static_cast<int64_t>((top + fontAscent_) * 64.0) + 32) >> 6;
+}
+
 bool QtCanvas::NumberCovered(const GlyphCache::NumberLabel& label, double left, double top) {
   const GlyphCache::LabelInk& ink = glyphs_.InkOf(label, PenColour(), font_, fontAscent_);
   if (!ink.Any) return true;  // nothing to draw
   // As StampLabel places the glyphs.
-  const int64_t start = static_cast<int64_t>(left * 64.0) >> 6;
-  const int64_t baseline = (static_cast<int64_t>((top + fontAscent_) * 64.0) + 32) >> 6;
+  const int64_t start = LabelStart(left) >> 6;
+  const int64_t baseline = LabelBaseline(top);
   const int64_t firstColumn = std::max<int64_t>(start + ink.Left, 0);
   const int64_t lastColumn = std::min<int64_t>(start + ink.Right, width_ - 1);
   const int64_t firstRow = std::max<int64_t>(baseline + ink.Top, firstRow_);
@@ -850,11 +859,10 @@ void QtCanvas::PrintNumber(int64_t value) {
 
 void QtCanvas::StampLabel(std::string_view text, const LabelLayout& layout, double left,
                           double top) {
-  // QPainter's text keeps positions in 1/64 pixel (truncated); a glyph lands on the
-  // whole pixel of its position and is drawn for the quarter pixel within it; the
-  // baseline is rounded to a row.
-  const int64_t start = static_cast<int64_t>(left * 64.0);
-  const int64_t baseline = (static_cast<int64_t>((top + fontAscent_) * 64.0) + 32) >> 6;
+  // A glyph lands on the whole pixel of its position and is drawn for the quarter
+  // pixel within it.
+  const int64_t start = LabelStart(left);
+  const int64_t baseline = LabelBaseline(top);
   const PackedColour colour = PenColour();
   for (int index = 0; index < layout.Count; ++index) {
     if (text[index] == ' ') continue;

@@ -145,6 +145,10 @@ class QtCanvas final : public Canvas {
   // Whether boxes of later items set every pixel this canvas's rows have of a
   // number's label with its top-left at a device pixel position.
   bool NumberCovered(const GlyphCache::NumberLabel& label, double left, double top);
+  // Where a label with its top-left at a device pixel position starts, in 1/64
+  // pixel, and the row of its baseline.
+  static int64_t LabelStart(double left);
+  int64_t LabelBaseline(double top) const;
   void GenericPrint(std::string_view text, double left, double top);
   void BlendStamp(const GlyphStamp& stamp, int64_t originX, int64_t originY);
   void BlendStampPixelByPixel(const GlyphStamp& stamp, int64_t originX, int64_t originY);
