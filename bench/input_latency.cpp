@@ -4,7 +4,9 @@
 // window is doing, a tick included; a probe's wait is the time from its sending until
 // the event loop starts handling it. The period (37 ms unless told) is no divisor of
 // the 75 ms timer, so the probes fall on every moment of a tick. Prints one JSON line:
-// the waits, and where the window's thread spent its time.
+// the waits, where the window's thread spent its time, and how long after a run of the
+// timer began the window showed its pictures (picture_ms_*): the drawing threads may
+// end them after the run, while the window's thread serves input.
 //
 //   velloran-input-latency [--seconds S] [--speed 1|2|4|8] [--period MS]
 //                          [--input posted|key|click] [--tick-threads N] [--draw-threads N]
@@ -394,6 +396,13 @@ int main(int argc, char** argv) {
   std::vector<double> runMs, ticksMs, threadMs, waitedMs, shownMs;
   int64_t lastRun = window.LastTimerTickTimes().Run;
   int64_t ticksRun = 0;
+  // When the runs of the timer began and when the window showed pictures: a run's
+  // pictures may be shown after it, once the drawing threads have ended them while
+  // the window served input.
+  std::vector<Clock::time_point> runStarts, picturesShown;
+  QObject::connect(&window, &ants::frmAntsSimulator::PicturesShown, [&] {
+    if (ready) picturesShown.push_back(Clock::now());
+  });
   application.AfterTimerEvent([&] {
     const ants::TimerTickTimes& times = window.LastTimerTickTimes();
     if (times.Run == lastRun || !ready) return;
@@ -404,6 +413,9 @@ int main(int argc, char** argv) {
     waitedMs.push_back(times.TicksMs - times.TicksThreadMs);
     shownMs.push_back(times.ShownMs);
     runMs.push_back(times.TicksMs + times.ShownMs);
+    runStarts.push_back(Clock::now() -
+                        std::chrono::duration_cast<Clock::duration>(
+                            std::chrono::duration<double, std::milli>(runMs.back())));
   });
 
   Probes probes;
@@ -467,6 +479,12 @@ int main(int argc, char** argv) {
   const double wallMs = Milliseconds(Clock::now() - started);
   sender.join();
 
+  // Each picture belongs to the last run that began before it was shown.
+  std::vector<double> pictureMs;
+  for (const Clock::time_point shown : picturesShown) {
+    const auto run = std::upper_bound(runStarts.begin(), runStarts.end(), shown);
+    if (run != runStarts.begin()) pictureMs.push_back(Milliseconds(shown - *(run - 1)));
+  }
   const std::vector<double> waits = probes.Waits(false);
   const std::vector<double> sentWaits = probes.Waits(true);
   ants::bench::JsonLine()
@@ -499,6 +517,8 @@ int main(int argc, char** argv) {
       .Fixed("ticks_thread_ms_max", Percentile(threadMs, 1.0), 1)
       .Fixed("ticks_waited_ms_median", Percentile(waitedMs, 0.5), 1)
       .Fixed("shown_ms_median", Percentile(shownMs, 0.5), 2)
+      .Fixed("picture_ms_median", Percentile(pictureMs, 0.5), 1)
+      .Fixed("picture_ms_max", Percentile(pictureMs, 1.0), 1)
       .Fixed("gui_timer_share", application.TimerMs() / wallMs, 3)
       .Fixed("gui_paint_share", application.PaintMs() / wallMs, 3)
       .Fixed("gui_other_share", application.OtherMs() / wallMs, 3)

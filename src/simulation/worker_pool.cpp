@@ -1,8 +1,11 @@
 #include "simulation/worker_pool.h"
 
 #include <sched.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -124,6 +127,14 @@ int ProcessorsForThisProcess() {
   CPU_ZERO(&allowed);
   if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0) return std::max(1, CPU_COUNT(&allowed));
   return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+void LowerThisThreadsPriority(int steps) {
+  // getpriority may return -1 as a value; errno tells a failure.
+  errno = 0;
+  const int now = getpriority(PRIO_PROCESS, 0);
+  if (errno != 0) return;
+  setpriority(PRIO_PROCESS, 0, std::min(19, now + steps));
 }
 
 }  // namespace ants

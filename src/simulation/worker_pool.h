@@ -16,6 +16,12 @@ inline constexpr int kMostThreads = 16;
 // when it is pinned (taskset, a container's share of the machine).
 int ProcessorsForThisProcess();
 
+// Lowers the calling thread's scheduling priority by `steps` nice levels (Linux keeps
+// one per thread). Threads that draw beside the window's thread then give way to it
+// where they share a processor: the window serves its input and its part of the
+// tick first, and the drawing takes the time left. Nothing where it is refused.
+void LowerThisThreadsPriority(int steps);
+
 class PartWork {
  public:
   virtual void Run(int part) = 0;

@@ -67,54 +67,54 @@ class Canvas {
 
   // The visible area. Its origin moves with scrolling; its size follows the
   // view's size in the canvas's fixed unit.
-  const ScaleRect& Scale() const { return scale_; }
-  void SetScale(const ScaleRect& scale) { scale_ = scale; }
-  void SetScaleLeft(float left) { scale_.Left = left; }
-  void SetScaleTop(float top) { scale_.Top = top; }
+  const ScaleRect& Scale() const { return state_.Scale; }
+  void SetScale(const ScaleRect& scale) { state_.Scale = scale; }
+  void SetScaleLeft(float left) { state_.Scale.Left = left; }
+  void SetScaleTop(float top) { state_.Scale.Top = top; }
   void SetScaleSize(float width, float height) {
-    scale_.Width = width;
-    scale_.Height = height;
+    state_.Scale.Width = width;
+    state_.Scale.Height = height;
   }
 
   // Used by Clear.
-  PackedColour BackColour() const { return backColour_; }
-  void SetBackColour(PackedColour colour) { backColour_ = colour; }
+  PackedColour BackColour() const { return state_.BackColour; }
+  void SetBackColour(PackedColour colour) { state_.BackColour = colour; }
 
   // Used by Print.
-  PackedColour PenColour() const { return penColour_; }
-  void SetPenColour(PackedColour colour) { penColour_ = colour; }
+  PackedColour PenColour() const { return state_.PenColour; }
+  void SetPenColour(PackedColour colour) { state_.PenColour = colour; }
 
   // Fill the inside of boxes and circles when the fill style is solid.
-  PackedColour FillColour() const { return fillColour_; }
-  void SetFillColour(PackedColour colour) { fillColour_ = colour; }
-  FillStyle Fill() const { return fillStyle_; }
-  void SetFillStyle(FillStyle style) { fillStyle_ = style; }
+  PackedColour FillColour() const { return state_.FillColour; }
+  void SetFillColour(PackedColour colour) { state_.FillColour = colour; }
+  FillStyle Fill() const { return state_.Fill; }
+  void SetFillStyle(FillStyle style) { state_.Fill = style; }
 
   // Outline and line width in device-independent pixels, 1 unless set.
-  int LineWidth() const { return lineWidth_; }
-  void SetLineWidth(int pixels) { lineWidth_ = pixels; }
+  int LineWidth() const { return state_.LineWidth; }
+  void SetLineWidth(int pixels) { state_.LineWidth = pixels; }
 
   // Where the next Print puts the top-left of its text, canvas units.
-  float TextX() const { return textX_; }
-  float TextY() const { return textY_; }
+  float TextX() const { return state_.TextX; }
+  float TextY() const { return state_.TextY; }
   void SetTextPosition(float x, float y) {
-    textX_ = x;
-    textY_ = y;
+    state_.TextX = x;
+    state_.TextY = y;
   }
 
   // A ring of this colour round every printed glyph, one pixel wide, so the text
   // reads over any shape; the text then moves in by that pixel so the ring stays
   // inside the text's box. kNoHalo for plain text.
-  PackedColour TextHalo() const { return textHalo_; }
-  void SetTextHalo(PackedColour colour) { textHalo_ = colour; }
+  PackedColour TextHalo() const { return state_.TextHalo; }
+  void SetTextHalo(PackedColour colour) { state_.TextHalo = colour; }
   // Points.
-  float FontSize() const { return fontSize_; }
-  void SetFontSize(float points) { fontSize_ = points; }
+  float FontSize() const { return state_.FontSize; }
+  void SetFontSize(float points) { state_.FontSize = points; }
 
   // When on, the tick's drawing goes to an off-screen image that the view shows
   // once the tick returns to the event loop.
-  bool PersistentImage() const { return persistentImage_; }
-  void SetPersistentImage(bool on) { persistentImage_ = on; }
+  bool PersistentImage() const { return state_.PersistentImage; }
+  void SetPersistentImage(bool on) { state_.PersistentImage = on; }
 
   // Fills the whole canvas with the background colour. State is kept.
   virtual void Clear() = 0;
@@ -253,39 +253,58 @@ class Canvas {
   // PrintNumber's may reach: boxes further on cannot cover it.
   virtual float NumberReachAcross() { return 0.0f; }
 
+  // What a canvas's drawing state holds.
+  struct DrawingState {
+    ScaleRect Scale;
+    PackedColour BackColour = PackColour(185, 172, 145);
+    PackedColour PenColour = 0;
+    PackedColour FillColour = 0;
+    FillStyle Fill = FillStyle::Transparent;
+    int LineWidth = 1;
+    float TextX = 0.0f;
+    float TextY = 0.0f;
+    float FontSize = 8.0f;
+    PackedColour TextHalo = kNoHalo;
+    bool PersistentImage = false;
+  };
+  const DrawingState& State() const { return state_; }
   // The drawing state of `other`: scale, colours, fill, line width, text position,
   // halo, font size and the persistent-image flag.
-  void CopyStateFrom(const Canvas& other) {
-    scale_ = other.scale_;
-    backColour_ = other.backColour_;
-    penColour_ = other.penColour_;
-    fillColour_ = other.fillColour_;
-    fillStyle_ = other.fillStyle_;
-    lineWidth_ = other.lineWidth_;
-    textX_ = other.textX_;
-    textY_ = other.textY_;
-    fontSize_ = other.fontSize_;
-    textHalo_ = other.textHalo_;
-    persistentImage_ = other.persistentImage_;
-  }
+  void CopyStateFrom(const Canvas& other) { state_ = other.state_; }
+  // After a picture drawn on other threads ended past its tick: what was set on
+  // this canvas meanwhile, where `meanwhile` differs from `before` (the state at the
+  // tick's start), stays; it came after the tick (a scroll, a zoom).
+  void KeepStateSetMeanwhile(const DrawingState& before, const DrawingState& meanwhile);
 
  private:
-  ScaleRect scale_;
-  PackedColour backColour_ = PackColour(185, 172, 145);
-  PackedColour penColour_ = 0;
-  PackedColour fillColour_ = 0;
-  FillStyle fillStyle_ = FillStyle::Transparent;
-  int lineWidth_ = 1;
-  float textX_ = 0.0f;
-  float textY_ = 0.0f;
-  float fontSize_ = 8.0f;
-  PackedColour textHalo_ = kNoHalo;
-  bool persistentImage_ = false;
+  DrawingState state_;
   const float* gridColumns_ = nullptr;
   int gridColumnCount_ = 0;
   const float* gridRows_ = nullptr;
   int gridRowCount_ = 0;
 };
+
+inline void Canvas::KeepStateSetMeanwhile(const DrawingState& before,
+                                          const DrawingState& meanwhile) {
+  auto keep = [](auto& mine, const auto& was, const auto& set) {
+    // Exact comparison: a value the window set differs from the one it replaced.
+    if (!(set == was)) mine = set;
+  };
+  keep(state_.Scale.Left, before.Scale.Left, meanwhile.Scale.Left);
+  keep(state_.Scale.Top, before.Scale.Top, meanwhile.Scale.Top);
+  keep(state_.Scale.Width, before.Scale.Width, meanwhile.Scale.Width);
+  keep(state_.Scale.Height, before.Scale.Height, meanwhile.Scale.Height);
+  keep(state_.BackColour, before.BackColour, meanwhile.BackColour);
+  keep(state_.PenColour, before.PenColour, meanwhile.PenColour);
+  keep(state_.FillColour, before.FillColour, meanwhile.FillColour);
+  keep(state_.Fill, before.Fill, meanwhile.Fill);
+  keep(state_.LineWidth, before.LineWidth, meanwhile.LineWidth);
+  keep(state_.TextX, before.TextX, meanwhile.TextX);
+  keep(state_.TextY, before.TextY, meanwhile.TextY);
+  keep(state_.FontSize, before.FontSize, meanwhile.FontSize);
+  keep(state_.TextHalo, before.TextHalo, meanwhile.TextHalo);
+  keep(state_.PersistentImage, before.PersistentImage, meanwhile.PersistentImage);
+}
 
 // Does the point lie strictly inside the canvas's scale rectangle? The point is
 // first rounded to 32-bit floats; a point on the edge is not visible.

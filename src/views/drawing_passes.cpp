@@ -27,6 +27,12 @@ namespace {
 constexpr std::size_t kCellBatch = 2048;
 constexpr std::size_t kCellHandOvers = 64;
 
+// The drawing threads' priority below the window's thread, in nice levels. On two
+// processors, the window's thread with the tick's other thread and a band's beside it:
+// at 5 the window's runs of the timer took 29.8 ms (median) and at most 33.6 ms, against
+// 32.5 and 43.3 at the same priority; 10 gained nothing more.
+constexpr int kDrawingNiceSteps = 5;
+
 constexpr PackedColour kBlack = PackColour(0, 0, 0);
 constexpr PackedColour kNestGrey = PackColour(50, 50, 50);
 constexpr PackedColour kFoodGreen = PackColour(16, 152, 16);
@@ -101,11 +107,13 @@ TerrainPainter::TerrainPainter(Canvas& terrainView, Canvas& minimap, const Viewp
     : terrainView_(terrainView), minimap_(minimap), viewport_(viewport) {}
 
 TerrainPainter::~TerrainPainter() {
+  EndDrawing();
   FinishKept();
   minimap_.SetGridLines(nullptr, 0, nullptr, 0);  // the lines are this painter's
 }
 
 void TerrainPainter::SetThreads(int threads) {
+  EndDrawing();
   FinishKept();
   threads_ = std::max(1, threads);
   workers_.clear();
@@ -187,7 +195,7 @@ TerrainPainter::ViewFacts TerrainPainter::FactsOf(const World& world) const {
 // The kept marks are drawn on the threads in two stages: the cleared canvases and
 // the cells while the cell pass goes on, the rest once the ants are taken (or at the
 // status pass, whichever comes first). Every tick starts both, and all is drawn
-// before the status pass.
+// before the status pass ends, or before EndDrawing when the drawing ends after the tick.
 void TerrainPainter::StartKept(int stage) {
   if (!Deferred()) return;
   for (; keptStage_ < stage; ++keptStage_) {
@@ -491,6 +499,7 @@ void TerrainPainter::Worker::Wait() {
 
 // Stages come in pairs, one pair a tick: odd ones are the first stage.
 void TerrainPainter::Worker::Run() {
+  LowerThisThreadsPriority(kDrawingNiceSteps);
   uint64_t drawn = 0;
   for (;;) {
     {
@@ -499,7 +508,11 @@ void TerrainPainter::Worker::Run() {
       if (stop_) return;
       ++drawn;
     }
-    painter_.DrawKept(drawn % 2 == 1 ? 1 : 2, terrainBand_, minimap_);
+    const int stage = drawn % 2 == 1 ? 1 : 2;
+    if (stage == 2) painter_.WaitWhileHeld();
+    painter_.DrawKept(stage, terrainBand_, minimap_);
+    // Before the stage counts as finished, so that the count belongs to this tick.
+    if (stage == 2) painter_.CountDownToEnd();
     {
       const std::lock_guard<std::mutex> lock(mutex_);
       finished_ = drawn;
@@ -519,6 +532,7 @@ void TerrainPainter::ClearMinimap(const ViewFacts& facts) {
 }
 
 void TerrainPainter::ClearViews(const World& world) {
+  EndDrawing();
   FinishKept();  // a tick that never reached its status pass; it also draws the cells held
   if (world.ShowOdor == 1) FindVisibleCells(world);
   if (world.ShowOdor == 1 && panelVisible_) {
@@ -536,6 +550,7 @@ void TerrainPainter::ClearViews(const World& world) {
   if (Deferred()) {
     terrainBands_ = terrainView_.SplitIntoBands(terrainBandsWanted_);
     helpBand_ = terrainBands_ == 1 && &terrainView_.Band(0) != &terrainView_;
+    terrainStateAtStart_ = terrainView_.State();
     for (int band = 0; band < terrainBands_; ++band) {
       terrainView_.Band(band).CopyStateFrom(terrainView_);
     }
@@ -557,6 +572,7 @@ void TerrainPainter::ClearViews(const World& world) {
     // The cell pass draws the minimap's cells on this thread, from now on.
     ClearMinimap(keptFacts_);
     StartCells();
+    endCountdown_.store(static_cast<int>(workers_.size()) + 1, std::memory_order_relaxed);
     StartKept(1);
     return;
   }
@@ -1111,41 +1127,91 @@ void TerrainPainter::FramesOnTerrain(const ViewFacts& facts, const FrameMark& ma
 
 void TerrainPainter::DrawStatus(const World& world) {
   FlushMapCells();
-  if (Deferred()) {
-    FinishKept();
-    if (keptFramesSet_) {
-      FramesOnMinimap(keptFacts_);
-      FramesOnTerrain(keptFacts_, keptFrames_);
-      keptFramesSet_ = false;
-    }
-  }
   const auto result =
       std::to_chars(populationCaption_, populationCaption_ + sizeof(populationCaption_),
                     static_cast<int>(world.Population));
   captionLength_ = static_cast<std::size_t>(result.ptr - populationCaption_);
-
-  // The top-left corner of the visible area.
+  // The zoom note at the top-left corner of the visible area.
   const ScaleRect& view = terrainView_.Scale();
-  terrainView_.SetTextPosition(
-      static_cast<float>(viewport_.HorizontalBar().Value) - view.Width / 2.0f,
-      static_cast<float>(viewport_.VerticalBar().Value) - view.Height / 2.0f);
+  noteLeft_ = static_cast<float>(viewport_.HorizontalBar().Value) - view.Width / 2.0f;
+  noteTop_ = static_cast<float>(viewport_.VerticalBar().Value) - view.Height / 2.0f;
+  noteZoom_ = world.ZoomX / world.RefZoomX;
+  statusPanel_ = panelVisible_;
+  if (panelVisible_) mapOverlayVisible_ = false;
+  terrainOverlayVisible_ = false;
+  // Only a view drawn in bands ends after the tick: the window may then set its
+  // state, which a view drawn whole on a thread would be reading.
+  if (Deferred() && drawn_ && keptStage_ > 0 && &terrainView_.Band(0) != &terrainView_) {
+    HandCells(true);
+    StartKept(2);
+    AnswerSplit(false);  // the window's thread goes back to its input instead
+    endPending_ = true;
+    CountDownToEnd();
+    return;
+  }
+  if (Deferred()) FinishKept();
+  DrawStatusEnd();
+}
+
+void TerrainPainter::DrawStatusEnd() {
+  if (keptFramesSet_) {
+    FramesOnMinimap(keptFacts_);
+    FramesOnTerrain(keptFacts_, keptFrames_);
+    keptFramesSet_ = false;
+  }
+  terrainView_.SetTextPosition(noteLeft_, noteTop_);
   terrainView_.SetPenColour(kBorderBlue);
   const float savedFontSize = F(RoundHalfEven(terrainView_.FontSize()));
   terrainView_.SetFontSize(8.0f);
   LabelBuffer buffer;
-  const std::string_view note = ZoomNoteText(world.ZoomX / world.RefZoomX, buffer);
+  const std::string_view note = ZoomNoteText(noteZoom_, buffer);
   // A light halo keeps the note readable over dark shapes.
   terrainView_.SetTextHalo(kNoteHalo);
   if (!note.empty()) terrainView_.Print(note);
   terrainView_.SetTextHalo(kNoHalo);
   terrainView_.SetFontSize(savedFontSize);
-
-  if (panelVisible_) {
-    mapOverlayVisible_ = false;
-    minimap_.SetPersistentImage(true);
-  }
-  terrainOverlayVisible_ = false;
+  if (statusPanel_) minimap_.SetPersistentImage(true);
   terrainView_.SetPersistentImage(true);
+}
+
+void TerrainPainter::SetDrawingEndsAfterTick(std::function<void()> drawn) {
+  EndDrawing();
+  drawn_ = std::move(drawn);
+}
+
+void TerrainPainter::EndDrawing() {
+  if (!endPending_) return;
+  endPending_ = false;
+  // What the window set on the view since the tick, before the bands' end state
+  // replaces it.
+  const Canvas::DrawingState meanwhile = terrainView_.State();
+  FinishKept();
+  // The frames and the note as the tick left the view, then the window's changes.
+  DrawStatusEnd();
+  terrainView_.KeepStateSetMeanwhile(terrainStateAtStart_, meanwhile);
+}
+
+bool TerrainPainter::EndDrawingIfDrawn() {
+  if (!endPending_ || endCountdown_.load(std::memory_order_acquire) != 0) return false;
+  EndDrawing();
+  return true;
+}
+
+void TerrainPainter::CountDownToEnd() {
+  if (endCountdown_.fetch_sub(1, std::memory_order_acq_rel) == 1 && drawn_) drawn_();
+}
+
+void TerrainPainter::HoldDrawingForTesting(bool held) {
+  {
+    const std::lock_guard<std::mutex> lock(holdMutex_);
+    held_ = held;
+  }
+  holdReleased_.notify_all();
+}
+
+void TerrainPainter::WaitWhileHeld() {
+  std::unique_lock<std::mutex> lock(holdMutex_);
+  holdReleased_.wait(lock, [this] { return !held_; });
 }
 
 }  // namespace ants

@@ -10,21 +10,22 @@
 // at once, the minimap's first. With more threads the marks are kept and drawn on
 // threads of their own, each canvas's in the tick's order: the cells while the cell
 // pass goes on, the rest from when the ant loop begins, while the simulation steps
-// the ants; the status pass waits for them. The minimap's cells, a pixel each, are
-// drawn by the cell pass's threads, each into a plane of its own that the pass's
-// end merges in the walk's order (where the canvas cannot, by the pass's own
-// thread, cell after cell). The ants are then taken all at once
-// before any of them steps, which is how each would stand just before its own step:
-// a step moves only its own ant, and only a colony's own ants change its stock,
-// after its queen has been drawn. The terrain view is split into bands of rows, each
-// drawn by a thread of its own from all the marks in order but only into its rows.
-// The pictures are the same at every thread count.
+// the ants; the status pass waits for them, or, for the window, leaves them drawing
+// and returns, so that the window serves its input meanwhile. The minimap's cells, a pixel each,
+// are drawn by the cell pass's threads, each into a plane of its own that the pass's end merges in
+// the walk's order (where the canvas cannot, by the pass's own thread, cell after cell). The ants
+// are then taken all at once before any of them steps, which is how each would stand just before
+// its own step: a step moves only its own ant, and only a colony's own ants change its stock, after
+// its queen has been drawn. The terrain view is split into bands of rows, each drawn by a thread of
+// its own from all the marks in order but only into its rows. The pictures are the same at every
+// thread count.
 
 #include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string_view>
@@ -60,6 +61,27 @@ class TerrainPainter final : public TickDrawing {
   // the tick's made a tick with the traces shown 9 ms slower.
   static int ThreadsForThisMachine();
   static constexpr int kWindowDrawingThreads = 4;
+
+  // The window's drawing may end after its tick: the status pass hands the last
+  // marks to the drawing threads and returns without waiting for them, so that the
+  // window's thread serves the user's input while they draw. `drawn` is called on a
+  // drawing thread once they are done; EndDrawing then completes the picture. Until
+  // then the canvases' pictures, the minimap's state and the painter are the
+  // drawing's: whoever reads a picture, resizes a canvas or sets the minimap's state
+  // calls EndDrawing first. The terrain view's state may be set meanwhile (a scroll,
+  // a zoom): it comes after the tick's. Null waits at the status pass (the default).
+  // Only with more than one thread; set between ticks.
+  void SetDrawingEndsAfterTick(std::function<void()> drawn);
+  // Whether a tick's drawing has not been ended yet.
+  bool DrawingPending() const { return endPending_; }
+  // Waits for the drawing threads and draws what follows them, on this thread: the
+  // frames and the zoom note. Nothing when no drawing is pending.
+  void EndDrawing();
+  // EndDrawing if the drawing threads are done; whether it ended a drawing.
+  bool EndDrawingIfDrawn();
+  // For tests: the drawing threads wait before the marks that follow the cells
+  // until released, so that a tick's drawing is still going on after the tick.
+  void HoldDrawingForTesting(bool held);
 
   // For tests: with one band, it waits before cell `cell` of each tick until the
   // tick's end, where the window's thread takes its lower rows for the cells left,
@@ -206,6 +228,13 @@ class TerrainPainter final : public TickDrawing {
   // The terrain view's marks after its cells: bricks, nests, food and ants.
   void DrawTerrainMarks(Canvas& view, const ViewFacts& facts);
   void HelpTheBand();
+  // What the status pass draws after the other marks: the frames, the zoom note
+  // and the views' persistent flags.
+  void DrawStatusEnd();
+  // Counts down the drawing threads and the status pass of a drawing that ends
+  // after its tick; the last one to be done calls drawn_.
+  void CountDownToEnd();
+  void WaitWhileHeld();
   void AnswerSplit(bool help);
   bool SplitTheBand(Canvas& terrain, std::size_t from);
   // The rows of cells that are inside the view and whose boxes or labels could set a
@@ -313,6 +342,21 @@ class TerrainPainter final : public TickDrawing {
   FrameMark keptFrames_;
   bool keptFramesSet_ = false;
   std::vector<std::unique_ptr<Worker>> workers_;
+  // The terrain view's state when its bands took it at the tick's start.
+  Canvas::DrawingState terrainStateAtStart_;
+  // A drawing that ends after its tick: the callback, whether one is pending, the
+  // drawing threads and status pass still to be done, and what the status pass
+  // left for its end (the zoom note's place and zoom).
+  std::function<void()> drawn_;
+  bool endPending_ = false;
+  alignas(64) std::atomic<int> endCountdown_{0};
+  float noteLeft_ = 0.0f;
+  float noteTop_ = 0.0f;
+  double noteZoom_ = 1.0;
+  bool statusPanel_ = true;  // the panel as the status pass found it
+  std::mutex holdMutex_;
+  std::condition_variable holdReleased_;
+  bool held_ = false;
   // The window's thread drawing the lower rows of the one band for the cells the
   // band had not drawn when the tick's end came (HelpTheBand). Asked and answered
   // once a tick, under splitMutex_.

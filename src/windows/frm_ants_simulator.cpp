@@ -185,6 +185,18 @@ frmAntsSimulator::frmAntsSimulator(PictureBoxFactory& pictures, RandomSource& ra
   // simulation, and the simulation's own parts on several processors, cost the tick less.
   const int drawingThreads = TerrainPainter::ThreadsForThisMachine();
   SetTickThreads(TickThreadsForThisMachine(), drawingThreads);
+  // Called on a drawing thread: the pictures are shown from this one.
+  painter_->SetDrawingEndsAfterTick([this] {
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          if (painter_->EndDrawingIfDrawn()) ShowPictures();
+        },
+        Qt::QueuedConnection);
+  });
+  // Before a view is painted or resized, its picture must be complete.
+  picTerreno0_->Widget()->installEventFilter(this);
+  picMapa0_->Widget()->installEventFilter(this);
   inputView_ = std::make_unique<InputView>(*this);
   terrainInput_ = std::make_unique<TerrainInput>(
       world_, random_, *viewport_, picTerreno0_->Surface(), picMapa0_->Surface(), *inputView_);
@@ -207,6 +219,7 @@ frmAntsSimulator::frmAntsSimulator(PictureBoxFactory& pictures, RandomSource& ra
 
 frmAntsSimulator::~frmAntsSimulator() {
   runControl_->StopForGood();
+  painter_->EndDrawing();
   // The Options dialog is a child of the window and edits its world.
   dialogs_.reset();
   // Before the history it draws from goes with the members.
@@ -620,6 +633,10 @@ void frmAntsSimulator::moveEvent(QMoveEvent* event) {
 }
 
 bool frmAntsSimulator::eventFilter(QObject* watched, QEvent* event) {
+  if ((event->type() == QEvent::Paint || event->type() == QEvent::Resize) &&
+      (watched == picTerreno0_->Widget() || watched == picMapa0_->Widget())) {
+    EndTickDrawing();
+  }
   // A window manager may frame the window without moving it (openbox keeps the client
   // where it was), so no move event comes; the window is exposed once it is framed
   // and mapped, and lays out again then with the frame it has.
@@ -1015,10 +1032,22 @@ void frmAntsSimulator::Timer1_Timer() {
 void frmAntsSimulator::AfterTick() {
   const std::string_view caption = painter_->PopulationCaption();
   lblPop_->setText(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
+  // Shown when the drawing threads are done, unless something ends it sooner.
+  if (!painter_->DrawingPending()) ShowPictures();
+}
+
+void frmAntsSimulator::EndTickDrawing() {
+  if (!painter_->DrawingPending()) return;
+  painter_->EndDrawing();
+  ShowPictures();
+}
+
+void frmAntsSimulator::ShowPictures() {
   picTerreno1_->setVisible(painter_->TerrainOverlayVisible());
   picMapa1_->setVisible(painter_->MapOverlayVisible());
   picTerreno0_->Widget()->update();
   if (geometry_.InfoVisible) picMapa0_->Widget()->update();
+  emit PicturesShown();
 }
 
 void frmAntsSimulator::ShowPopulationLimit() {

@@ -116,6 +116,8 @@ class frmAntsSimulator : public QMainWindow {
   void SetTickThreads(int simulation, int drawing);
   int TickThreads() const { return runControl_->Threads(); }
   int DrawingThreads() const { return painter_->Threads(); }
+  // The views' drawing, for tests that hold it past a tick.
+  TerrainPainter& PainterForTesting() { return *painter_; }
   const ColonyStatistics& Statistics() const { return statistics_; }
   frmStatistics* StatisticsWindow() const { return frmStatistics_; }
 
@@ -152,6 +154,8 @@ class frmAntsSimulator : public QMainWindow {
   // too: food grows and traces fade), a tool acted on it, the Options dialog closed.
   // Changes of the view alone do not count.
   void WorldChanged();
+  // The views were told to show a tick's pictures, once their drawing had ended.
+  void PicturesShown();
 
  protected:
   // The frame the platform reports round the window (empty until it is framed).
@@ -193,8 +197,14 @@ class frmAntsSimulator : public QMainWindow {
   // Enables the buttons and commands that act on a world (New and OpenWorld).
   void EnableWorldControls();
   void ShowPopulationLimit();
-  // Mouse events of the views, in the canvas's scale units.
+  // After every tick: the population, and the pictures once they are drawn.
   void AfterTick();
+  // The views show the tick's pictures.
+  void ShowPictures();
+  // The drawing of the last tick ends past the tick, on the drawing threads, while
+  // this thread serves the user's input. A picture is read, or a view resized,
+  // only once it has ended: this ends it at once, waiting for the threads.
+  void EndTickDrawing();
   // The run commands' menu items and keys.
   void CreateRunCommands();
 

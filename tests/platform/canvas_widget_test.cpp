@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
+#include <QScrollBar>
 
 #include "simulation/random_source.h"
 #include "test_dialogs.h"
+#include "views/drawing_passes.h"
 #include "windows/frm_ants_simulator.h"
 
 namespace ants {
@@ -72,6 +75,49 @@ TEST(CanvasWidget, MainWindowDrawsItsViewsAtFullResolution) {
   }
   EXPECT_GT(nestPixels, 100);
   EXPECT_EQ(window.findChild<QLabel*>("lblPop")->text().toStdString(), "30");
+}
+
+// The window's drawing ends after its tick, on the drawing threads, while its own
+// thread serves input: the views show the picture once it has ended, a paint ends it
+// first, and a scroll made meanwhile stays.
+TEST(CanvasWidget, MainWindowShowsTheTicksPictureOnceItsDrawingHasEnded) {
+  CanvasWidgetFactory factory;
+  SeededRandomSource random(3);
+  frmAntsSimulator window(factory, random, testing::TestDialogs::Maker());
+  window.show();
+  QApplication::processEvents();
+  window.mnuFileNew_Click();
+  window.SetTickThreads(2, 3);  // bands of the view on any machine
+  TerrainPainter& painter = window.PainterForTesting();
+  auto* view = static_cast<CanvasWidget*>(window.findChild<QWidget*>("picTerreno_0"));
+  ASSERT_NE(view, nullptr);
+  auto* bar = window.findChild<QScrollBar*>("HScroll1");
+  ASSERT_NE(bar, nullptr);
+
+  for (const bool painted : {false, true}) {
+    SCOPED_TRACE(painted ? "a paint ends it" : "the drawing threads end it");
+    painter.HoldDrawingForTesting(true);
+    window.Timer1_Timer();
+    ASSERT_TRUE(painter.DrawingPending());
+    EXPECT_EQ(window.findChild<QLabel*>("lblPop")->text().toStdString(), "30");
+    // A scroll while the tick is still being drawn.
+    bar->setValue(bar->value() - 10 * bar->singleStep());
+    const float left = view->Surface().Scale().Left;
+    painter.HoldDrawingForTesting(false);
+    if (painted) {
+      view->grab();
+    } else {
+      QElapsedTimer clock;
+      clock.start();
+      while (painter.DrawingPending() && clock.elapsed() < 20000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+      }
+    }
+    EXPECT_FALSE(painter.DrawingPending());
+    EXPECT_EQ(view->Surface().Scale().Left, left);
+    EXPECT_EQ(static_cast<double>(left),
+              bar->value() - static_cast<double>(view->Surface().Scale().Width) / 2.0);
+  }
 }
 
 }  // namespace

@@ -2,13 +2,18 @@
 // tick's thread: the same pictures on both canvases and the same world after every
 // tick, at two, three, four and seven threads (the terrain view drawn in one, two,
 // three and six bands of rows), and with the one band of two threads split at a
-// tick's end for the window's thread to finish its lower rows.
+// tick's end for the window's thread to finish its lower rows; and the drawing that
+// ends after its tick, as the window's does, while the world, the scroll and the
+// font change in between.
 
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "platform/qt_canvas.h"
@@ -136,6 +141,82 @@ TEST(DrawingThreads, GiveTheSamePicturesAndWorldsAsOneThread) {
     // share (all but those that show none).
     if (c.Ratio == 1.0) {
       EXPECT_GT(helped.Painter->BandHelps(), 0);
+    }
+  }
+}
+
+// A window whose drawing ends after its tick, and the calls of its callback.
+struct LaterWindow : Window {
+  std::mutex Mutex;
+  std::condition_variable Called;
+  int Calls = 0;
+
+  LaterWindow(const World& world, int threads, double ratio)
+      : Window(world, threads, true, 10.0, ratio) {
+    Painter->SetDrawingEndsAfterTick([this] {
+      {
+        const std::lock_guard<std::mutex> lock(Mutex);
+        ++Calls;
+      }
+      Called.notify_all();
+    });
+  }
+  bool WaitForCalls(int calls) {
+    std::unique_lock<std::mutex> lock(Mutex);
+    return Called.wait_for(lock, std::chrono::seconds(20), [&] { return Calls >= calls; });
+  }
+};
+
+TEST(DrawingThreads, EndedAfterTheTickGiveThePicturesDrawnWithinIt) {
+  for (const double ratio : {1.0, 2.0}) {
+    SCOPED_TRACE(ratio);
+    World start = testing::QuartersWorld(300, 200, "0.97", 2, 15);
+    Window one(start, 1, true, 10.0, ratio);
+    LaterWindow two(start, 2, ratio);
+    LaterWindow four(start, 4, ratio);
+    for (int tick = 0; tick < 8; ++tick) {
+      for (Window* window :
+           {static_cast<Window*>(&one), static_cast<Window*>(&two), static_cast<Window*>(&four)}) {
+        window->State.Tool = tick % 2 == 0 ? Tool::Food : Tool::None;
+        window->State.MouseX = 7000.0f + 300.0f * static_cast<float>(tick);
+        window->State.MouseY = 6000.0f;
+      }
+      for (LaterWindow* later : {&two, &four}) later->Painter->HoldDrawingForTesting(true);
+      for (Window* window :
+           {static_cast<Window*>(&one), static_cast<Window*>(&two), static_cast<Window*>(&four)}) {
+        window->Tick();
+      }
+      // What comes after the tick, while the drawing goes on: the mouse, the nests'
+      // stocks, a scroll and a font size; none of it may show in this tick's pictures.
+      for (Window* window :
+           {static_cast<Window*>(&one), static_cast<Window*>(&two), static_cast<Window*>(&four)}) {
+        window->State.MouseX += 2000.0f;
+        for (Nest& nest : window->State.Nests) nest.FoodStock += 5000.0;
+        window->View->SetHScrollValue(window->View->HorizontalBar().Value + 40 * (tick % 3));
+        window->Terrain.SetFontSize(tick % 2 == 0 ? 6.0f : FontSizeForZoom(10.0));
+      }
+      for (LaterWindow* later : {&two, &four}) {
+        ASSERT_TRUE(later->Painter->DrawingPending());
+        EXPECT_FALSE(later->Painter->EndDrawingIfDrawn());
+        later->Painter->HoldDrawingForTesting(false);
+        // Ended once the threads say so, or at once, waiting for them.
+        if (tick % 2 == 0) {
+          ASSERT_TRUE(later->WaitForCalls(tick + 1));
+          EXPECT_TRUE(later->Painter->EndDrawingIfDrawn());
+        } else {
+          later->Painter->EndDrawing();
+        }
+        EXPECT_FALSE(later->Painter->DrawingPending());
+        ASSERT_EQ(testing::FirstDifference(one.State, later->State), "") << "tick " << tick;
+        EXPECT_EQ(PixelHash(one.Terrain.Image()), PixelHash(later->Terrain.Image()))
+            << "terrain view, tick " << tick << ", threads " << later->Painter->Threads();
+        EXPECT_EQ(PixelHash(one.Minimap.Image()), PixelHash(later->Minimap.Image()))
+            << "minimap, tick " << tick << ", threads " << later->Painter->Threads();
+        // The scroll and the font set meanwhile stay for the next tick.
+        EXPECT_EQ(later->Terrain.Scale().Left, one.Terrain.Scale().Left) << "tick " << tick;
+        EXPECT_EQ(later->Terrain.FontSize(), one.Terrain.FontSize()) << "tick " << tick;
+        EXPECT_EQ(later->Terrain.FillColour(), one.Terrain.FillColour()) << "tick " << tick;
+      }
     }
   }
 }
