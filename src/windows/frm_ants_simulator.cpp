@@ -141,6 +141,9 @@ class frmAntsSimulator::NewWorldSteps final : public NewWorldUi {
 class frmAntsSimulator::RunView final : public RunControlView {
  public:
   explicit RunView(frmAntsSimulator& window) : window_(window) {}
+  // A drawing slower than the timer's period would otherwise be ended by the next
+  // tick, unseen, tick after tick.
+  void BeforeTick() override { window_.EndTickDrawing(); }
   void TickShown(bool changed) override {
     if (changed) emit window_.WorldChanged();
     window_.AfterTick();

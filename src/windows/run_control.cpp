@@ -68,6 +68,7 @@ void RunControl::Tick() {
   // A message box opened inside the tick runs a nested event loop; the timer is
   // stopped meanwhile, and this guard keeps any other path from re-entering.
   if (inTick_) return;
+  view_.BeforeTick();
   inTick_ = true;
   QElapsedTimer clock;
   clock.start();

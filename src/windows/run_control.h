@@ -19,7 +19,10 @@ inline constexpr int kTimerIntervalMs = 75;
 
 // A fast timer tick takes no undrawn tick that would carry it past this much of the
 // timer's interval, the drawn tick included, so the rest is left for the user's input.
-inline constexpr double kTimerTickBudgetMs = 50.0;
+// Input that comes as a run begins waits for all of it, and should wait no more than
+// 50 ms: a budget of 50 ms let runs reach 50.7 ms, as a tick may cost a little more
+// than the one before it, so the budget keeps 10 ms back.
+inline constexpr double kTimerTickBudgetMs = 40.0;
 
 // After a tick that took the whole interval, the gap before the next one, in which
 // the event loop serves the input that came meanwhile.
@@ -29,6 +32,9 @@ inline constexpr int kInputGapMs = 1;
 class RunControlView {
  public:
   virtual ~RunControlView() = default;
+  // Before every run of the timer's handler: the last tick's pictures, if their
+  // drawing is still going on, are shown first.
+  virtual void BeforeTick() {}
   // After every run of the timer's handler: show what the tick drew. `changed` when
   // the world changed: after every tick on a world, paused or not.
   virtual void TickShown(bool changed) = 0;

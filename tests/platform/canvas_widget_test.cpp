@@ -47,13 +47,21 @@ TEST(CanvasWidget, SizesItsImageByTheDevicePixelRatio) {
   EXPECT_EQ(shown.pixelColor(180, 140), QColor(185, 172, 145));
 }
 
+// The main window with the program's picture boxes, shown, with a new world.
+struct ShownWindow {
+  CanvasWidgetFactory Factory;
+  SeededRandomSource Random{3};
+  frmAntsSimulator Window{Factory, Random, testing::TestDialogs::Maker()};
+  ShownWindow() {
+    Window.show();
+    QApplication::processEvents();
+    Window.mnuFileNew_Click();
+  }
+};
+
 TEST(CanvasWidget, MainWindowDrawsItsViewsAtFullResolution) {
-  CanvasWidgetFactory factory;
-  SeededRandomSource random(3);
-  frmAntsSimulator window(factory, random, testing::TestDialogs::Maker());
-  window.show();
-  QApplication::processEvents();
-  window.mnuFileNew_Click();
+  ShownWindow fixture;
+  frmAntsSimulator& window = fixture.Window;
   window.Timer1_Timer();
 
   auto* view = window.findChild<QWidget*>("picTerreno_0");
@@ -78,15 +86,11 @@ TEST(CanvasWidget, MainWindowDrawsItsViewsAtFullResolution) {
 }
 
 // The window's drawing ends after its tick, on the drawing threads, while its own
-// thread serves input: the views show the picture once it has ended, a paint ends it
-// first, and a scroll made meanwhile stays.
+// thread serves input: the views show the picture once it has ended, a paint or the
+// next tick ends it first, and a scroll made meanwhile stays.
 TEST(CanvasWidget, MainWindowShowsTheTicksPictureOnceItsDrawingHasEnded) {
-  CanvasWidgetFactory factory;
-  SeededRandomSource random(3);
-  frmAntsSimulator window(factory, random, testing::TestDialogs::Maker());
-  window.show();
-  QApplication::processEvents();
-  window.mnuFileNew_Click();
+  ShownWindow fixture;
+  frmAntsSimulator& window = fixture.Window;
   window.SetTickThreads(2, 3);  // bands of the view on any machine
   TerrainPainter& painter = window.PainterForTesting();
   auto* view = static_cast<CanvasWidget*>(window.findChild<QWidget*>("picTerreno_0"));
@@ -118,6 +122,18 @@ TEST(CanvasWidget, MainWindowShowsTheTicksPictureOnceItsDrawingHasEnded) {
     EXPECT_EQ(static_cast<double>(left),
               bar->value() - static_cast<double>(view->Surface().Scale().Width) / 2.0);
   }
+
+  // A tick that comes before the drawing threads are done shows the last tick's
+  // pictures first: a drawing slower than the timer would otherwise never be seen.
+  int shownCount = 0;
+  QObject::connect(&window, &frmAntsSimulator::PicturesShown, [&] { ++shownCount; });
+  painter.HoldDrawingForTesting(true);
+  window.Timer1_Timer();
+  ASSERT_TRUE(painter.DrawingPending());
+  EXPECT_EQ(shownCount, 0);
+  painter.HoldDrawingForTesting(false);
+  window.Timer1_Timer();
+  EXPECT_EQ(shownCount, 1);
 }
 
 }  // namespace

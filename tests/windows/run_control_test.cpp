@@ -75,14 +75,14 @@ TEST(RunControl, AFastTimerTickStopsBeforeItsBudgetIsSpent) {
   } cases[] = {
       {0.0, 0, 2.5, false},    // the first tick
       {17.5, 7, 2.5, false},   // steady: eight ticks of 2.5 ms fit
-      {45.0, 18, 2.5, false},  // 45 + 2 x 2.5 is the budget exactly
-      {46.0, 18, 2.5, true},   // a millisecond more is past it
-      {0.0, 0, 26.0, true},    // a tick and a drawn tick of 26 ms do not fit
-      {8.3, 1, 2.9, false},    // dearer than last time: 8.3 + 2 x 8.3 fits
-      {33.3, 4, 2.9, false},   // 33.3 + 2 x 8.3 still does
-      {41.6, 5, 2.9, true},    // but not once more; last time's 2.9 would have let it
+      {35.0, 14, 2.5, false},  // 35 + 2 x 2.5 is the budget exactly
+      {36.0, 14, 2.5, true},   // a millisecond more is past it
+      {0.0, 0, 21.0, true},    // a tick and a drawn tick of 21 ms do not fit
+      {8.0, 1, 2.9, false},    // dearer than last time: 8 + 2 x 8 fits
+      {24.0, 3, 2.9, false},   // 24 + 2 x 8 is the budget exactly
+      {32.0, 4, 2.9, true},    // but not once more; last time's 2.9 would have let it
       {10.0, 4, 12.0, false},  // cheaper than last time: last time's cost counts
-      {30.0, 4, 12.0, true},   // 30 + 2 x 12 is past the budget
+      {20.0, 4, 12.0, true},   // 20 + 2 x 12 is past the budget
   };
   for (const auto& c : cases) {
     EXPECT_EQ(TimerTickBudgetSpent(c.elapsedMs, c.ticksDone, c.lastCostMs), c.spent)
