@@ -87,6 +87,14 @@ double Percentile(std::vector<double> values, double fraction) {
   return values[index];
 }
 
+// The terrain view's size in logical pixels, "W x H": the window manager may size
+// the window otherwise than the window asks.
+std::string ViewSize(const QWidget& window) {
+  const auto* view = window.findChild<const QWidget*>("picTerreno_0");
+  if (view == nullptr) return "-";
+  return std::to_string(view->width()) + " x " + std::to_string(view->height());
+}
+
 int NumberArgument(const char* text, int fallback) {
   int value = fallback;
   const std::string_view view(text);
@@ -499,6 +507,7 @@ int main(int argc, char** argv) {
       .Whole("tick_threads", window.TickThreads())
       .Whole("draw_threads", window.DrawingThreads())
       .Text("odor", odor ? "shown" : "hidden")
+      .Text("view", ViewSize(window))
       .Whole("probes_sent", probes.SentCount())
       .Whole("probes_handled", static_cast<int64_t>(waits.size()))
       .Text("send_failed", sendFailed ? "true" : "false")

@@ -1144,7 +1144,9 @@ void TerrainPainter::DrawStatus(const World& world) {
   if (Deferred() && drawn_ && keptStage_ > 0 && &terrainView_.Band(0) != &terrainView_) {
     HandCells(true);
     StartKept(2);
-    AnswerSplit(false);  // the window's thread goes back to its input instead
+    // The split stays unanswered: the window's thread goes back to its input, and
+    // helps the band only if it must wait for it (EndDrawing), as when the drawing
+    // is slower than the timer's period.
     endPending_ = true;
     CountDownToEnd();
     return;

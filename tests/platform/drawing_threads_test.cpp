@@ -151,8 +151,8 @@ struct LaterWindow : Window {
   std::condition_variable Called;
   int Calls = 0;
 
-  LaterWindow(const World& world, int threads, double ratio)
-      : Window(world, threads, true, 10.0, ratio) {
+  LaterWindow(const World& world, int threads, double ratio, std::size_t holdBandAt = SIZE_MAX)
+      : Window(world, threads, true, 10.0, ratio, holdBandAt) {
     Painter->SetDrawingEndsAfterTick([this] {
       {
         const std::lock_guard<std::mutex> lock(Mutex);
@@ -174,33 +174,35 @@ TEST(DrawingThreads, EndedAfterTheTickGiveThePicturesDrawnWithinIt) {
     Window one(start, 1, true, 10.0, ratio);
     LaterWindow two(start, 2, ratio);
     LaterWindow four(start, 4, ratio);
+    // The band waits at its 20th cell for the window's thread, which helps it when
+    // it ends the drawing.
+    LaterWindow helped(start, 2, ratio, 20);
+    const auto all = {static_cast<Window*>(&one), static_cast<Window*>(&two),
+                      static_cast<Window*>(&four), static_cast<Window*>(&helped)};
     for (int tick = 0; tick < 8; ++tick) {
-      for (Window* window :
-           {static_cast<Window*>(&one), static_cast<Window*>(&two), static_cast<Window*>(&four)}) {
+      for (Window* window : all) {
         window->State.Tool = tick % 2 == 0 ? Tool::Food : Tool::None;
         window->State.MouseX = 7000.0f + 300.0f * static_cast<float>(tick);
         window->State.MouseY = 6000.0f;
       }
-      for (LaterWindow* later : {&two, &four}) later->Painter->HoldDrawingForTesting(true);
-      for (Window* window :
-           {static_cast<Window*>(&one), static_cast<Window*>(&two), static_cast<Window*>(&four)}) {
+      for (LaterWindow* later : {&two, &four, &helped}) later->Painter->HoldDrawingForTesting(true);
+      for (Window* window : all) {
         window->Tick();
       }
       // What comes after the tick, while the drawing goes on: the mouse, the nests'
       // stocks, a scroll and a font size; none of it may show in this tick's pictures.
-      for (Window* window :
-           {static_cast<Window*>(&one), static_cast<Window*>(&two), static_cast<Window*>(&four)}) {
+      for (Window* window : all) {
         window->State.MouseX += 2000.0f;
         for (Nest& nest : window->State.Nests) nest.FoodStock += 5000.0;
         window->View->SetHScrollValue(window->View->HorizontalBar().Value + 40 * (tick % 3));
         window->Terrain.SetFontSize(tick % 2 == 0 ? 6.0f : FontSizeForZoom(10.0));
       }
-      for (LaterWindow* later : {&two, &four}) {
+      for (LaterWindow* later : {&two, &four, &helped}) {
         ASSERT_TRUE(later->Painter->DrawingPending());
         EXPECT_FALSE(later->Painter->EndDrawingIfDrawn());
         later->Painter->HoldDrawingForTesting(false);
         // Ended once the threads say so, or at once, waiting for them.
-        if (tick % 2 == 0) {
+        if (tick % 2 == 0 && later != &helped) {
           ASSERT_TRUE(later->WaitForCalls(tick + 1));
           EXPECT_TRUE(later->Painter->EndDrawingIfDrawn());
         } else {
@@ -217,6 +219,9 @@ TEST(DrawingThreads, EndedAfterTheTickGiveThePicturesDrawnWithinIt) {
         EXPECT_EQ(later->Terrain.FontSize(), one.Terrain.FontSize()) << "tick " << tick;
         EXPECT_EQ(later->Terrain.FillColour(), one.Terrain.FillColour()) << "tick " << tick;
       }
+    }
+    if (ratio == 1.0) {
+      EXPECT_GT(helped.Painter->BandHelps(), 0);
     }
   }
 }
