@@ -68,10 +68,11 @@ void RunControl::Tick() {
   // A message box opened inside the tick runs a nested event loop; the timer is
   // stopped meanwhile, and this guard keeps any other path from re-entering.
   if (inTick_) return;
-  view_.BeforeTick();
   inTick_ = true;
   QElapsedTimer clock;
   clock.start();
+  // Counted in the run: the window's thread may wait here for the last drawing.
+  view_.BeforeTick();
   // Back to the normal period after a short gap (below).
   if (timer_.isActive() && timer_.interval() != kTimerIntervalMs) {
     timer_.setInterval(kTimerIntervalMs);

@@ -21,8 +21,9 @@ inline constexpr int kTimerIntervalMs = 75;
 // timer's interval, the drawn tick included, so the rest is left for the user's input.
 // Input that comes as a run begins waits for all of it, and should wait no more than
 // 50 ms: a budget of 50 ms let runs reach 50.7 ms, as a tick may cost a little more
-// than the one before it, so the budget keeps 10 ms back.
-inline constexpr double kTimerTickBudgetMs = 40.0;
+// than the one before it, so the budget keeps 5 ms back. (40 ms kept more back, but
+// left x8 at the largest world one tick a run where 45 lets it take two.)
+inline constexpr double kTimerTickBudgetMs = 45.0;
 
 // After a tick that took the whole interval, the gap before the next one, in which
 // the event loop serves the input that came meanwhile.

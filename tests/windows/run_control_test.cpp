@@ -75,14 +75,14 @@ TEST(RunControl, AFastTimerTickStopsBeforeItsBudgetIsSpent) {
   } cases[] = {
       {0.0, 0, 2.5, false},    // the first tick
       {17.5, 7, 2.5, false},   // steady: eight ticks of 2.5 ms fit
-      {35.0, 14, 2.5, false},  // 35 + 2 x 2.5 is the budget exactly
-      {36.0, 14, 2.5, true},   // a millisecond more is past it
-      {0.0, 0, 21.0, true},    // a tick and a drawn tick of 21 ms do not fit
-      {8.0, 1, 2.9, false},    // dearer than last time: 8 + 2 x 8 fits
-      {24.0, 3, 2.9, false},   // 24 + 2 x 8 is the budget exactly
-      {32.0, 4, 2.9, true},    // but not once more; last time's 2.9 would have let it
+      {40.0, 16, 2.5, false},  // 40 + 2 x 2.5 is the budget exactly
+      {41.0, 16, 2.5, true},   // a millisecond more is past it
+      {0.0, 0, 23.0, true},    // a tick and a drawn tick of 23 ms do not fit
+      {9.0, 1, 2.9, false},    // dearer than last time: 9 + 2 x 9 fits
+      {27.0, 3, 2.9, false},   // 27 + 2 x 9 is the budget exactly
+      {36.0, 4, 2.9, true},    // but not once more; last time's 2.9 would have let it
       {10.0, 4, 12.0, false},  // cheaper than last time: last time's cost counts
-      {20.0, 4, 12.0, true},   // 20 + 2 x 12 is past the budget
+      {25.0, 4, 12.0, true},   // 25 + 2 x 12 is past the budget
   };
   for (const auto& c : cases) {
     EXPECT_EQ(TimerTickBudgetSpent(c.elapsedMs, c.ticksDone, c.lastCostMs), c.spent)
