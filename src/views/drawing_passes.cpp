@@ -195,7 +195,8 @@ TerrainPainter::ViewFacts TerrainPainter::FactsOf(const World& world) const {
 // The kept marks are drawn on the threads in two stages: the cleared canvases and
 // the cells while the cell pass goes on, the rest once the ants are taken (or at the
 // status pass, whichever comes first). Every tick starts both, and all is drawn
-// before the status pass ends, or before EndDrawing when the drawing ends after the tick.
+// before the status pass ends, or, when the drawing ends after the tick, before
+// EndDrawing does.
 void TerrainPainter::StartKept(int stage) {
   if (!Deferred()) return;
   for (; keptStage_ < stage; ++keptStage_) {

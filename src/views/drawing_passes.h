@@ -11,14 +11,15 @@
 // threads of their own, each canvas's in the tick's order: the cells while the cell
 // pass goes on, the rest from when the ant loop begins, while the simulation steps
 // the ants; the status pass waits for them, or, for the window, leaves them drawing
-// and returns, so that the window serves its input meanwhile. The minimap's cells, a pixel each,
-// are drawn by the cell pass's threads, each into a plane of its own that the pass's end merges in
-// the walk's order (where the canvas cannot, by the pass's own thread, cell after cell). The ants
-// are then taken all at once before any of them steps, which is how each would stand just before
-// its own step: a step moves only its own ant, and only a colony's own ants change its stock, after
-// its queen has been drawn. The terrain view is split into bands of rows, each drawn by a thread of
-// its own from all the marks in order but only into its rows. The pictures are the same at every
-// thread count.
+// and returns, so that the window serves its input meanwhile. The minimap's cells, a
+// pixel each, are drawn by the cell pass's threads, each into a plane of its own that
+// the pass's end merges in the walk's order (where the canvas cannot, by the pass's
+// own thread, cell after cell). The ants are then taken all at once before any of
+// them steps, which is how each would stand just before its own step: a step moves
+// only its own ant, and only a colony's own ants change its stock, after its queen
+// has been drawn. The terrain view is split into bands of rows, each drawn by a
+// thread of its own from all the marks in order but only into its rows. The
+// pictures are the same at every thread count.
 
 #include <array>
 #include <atomic>
